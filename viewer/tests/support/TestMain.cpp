@@ -1,9 +1,11 @@
-// main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs,
-// and a program folder of the test's own so tests never touch the build's program folder.
+// main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs, and a program
+// folder and a settings folder of the test's own so tests never touch the build's program folder or the
+// user's settings.
 #include "ModExplor.h"
 #include "common/Dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     Dialogs::Script::Enable();
     QTemporaryDir programFolder;
     ModExplor::SetProgramFolder(programFolder.path());
+    QTemporaryDir settingsFolder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
