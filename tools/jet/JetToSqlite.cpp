@@ -8,8 +8,8 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -209,8 +209,12 @@ public:
             if (mdb_crack_row(table.get(), start, size, fields.data()) < 0)
                 throw Failure{"table " + name + ": a row is damaged"};
             sqlite3_reset(stmt.get());
-            for (unsigned i = 0; i < n; ++i)
-                Bind(stmt.get(), static_cast<int>(i) + 1, cols[i], kinds[i], fields[i], text);
+            try {
+                for (unsigned i = 0; i < n; ++i)
+                    Bind(stmt.get(), static_cast<int>(i) + 1, cols[i], kinds[i], fields[i], text);
+            } catch (const Failure& failure) {
+                throw Failure{"table " + name + ", " + failure.message};
+            }
             if (sqlite3_step(stmt.get()) != SQLITE_DONE)
                 throw Failure{"table " + name + ": " + sqlite3_errmsg(db_)};
             ++rows;

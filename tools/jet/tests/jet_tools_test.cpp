@@ -124,6 +124,11 @@ TEST(JetConverter, FailsCleanlyOnFilesThatAreNotWholeJetDatabases)
         std::ofstream(scratch / name, std::ios::binary) << content;
         return (scratch / name).string();
     };
+    // The memo of row 10 (1200 bytes, one long-value row) with its pointer leading past the end of the file.
+    std::string brokenMemo = bytes;
+    const size_t memo = brokenMemo.find(std::string("\xb0\x04\x00\x00", 4));
+    ASSERT_NE(memo, std::string::npos);
+    brokenMemo.replace(memo + 4, 4, std::string("\x05\xff\xff\x00", 4));
     std::string noise(20000, '\0');
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
     const struct {
@@ -136,6 +141,7 @@ TEST(JetConverter, FailsCleanlyOnFilesThatAreNotWholeJetDatabases)
         {write("cut.mdb", bytes.substr(0, bytes.size() / 2 + 100)), (scratch / "out.sqlite").string()},
         {write("pages.mdb", bytes.substr(0, bytes.size() / 2 / 4096 * 4096)), (scratch / "out.sqlite").string()},
         {good.string(), (scratch / "no-such-folder" / "out.sqlite").string()},
+        {write("memo.mdb", brokenMemo), (scratch / "out.sqlite").string()},
     };
     for (const auto& c : cases) {
         const Outcome run = Execute(Shell(kConverter) + " " + Shell(c.source) + " " + Shell(c.target), scratch.path());
