@@ -122,7 +122,9 @@ public:
     {
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(entry), mdb_free_tabledef);
         const std::string name = entry->object_name;
-        if (!table) throw Failure{"table " + name + ": its definition cannot be read"};
+        // libmdb 1.0 accepts an empty page map and then reads through a null pointer.
+        if (!table || !table->usage_map || table->map_sz < 1)
+            throw Failure{"table " + name + ": its definition cannot be read"};
         if (!mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
             throw Failure{"table " + name + ": its columns cannot be read"};
 
