@@ -3,9 +3,10 @@
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 asan_build=${MARLINEX_ASAN_BUILD:-$top/build-asan}
 
-# Any report ends the program with a failure; leaks are reported except those of the uninstrumented system
-# libraries the viewer loads (Qt's plugins, fontconfig), listed in lsan.supp.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0}
+# Any report ends the program with a failure; leaks are reported except those inside the uninstrumented
+# system libraries listed in lsan.supp. Those libraries have no frame pointers, so allocations are traced
+# with the full unwinder, or no leak could be told to come from them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:fast_unwind_on_malloc=0:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
