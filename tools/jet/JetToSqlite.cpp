@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <memory>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -175,7 +176,9 @@ public:
     {
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(entry), mdb_free_tabledef);
         const std::string name = entry->object_name;
-        if (!table) throw Failure{"table " + name + ": its definition cannot be read"};
+        // libmdb 1.0 accepts an empty page map and then reads through a null pointer.
+        if (!table || !table->usage_map || table->map_sz < 1)
+            throw Failure{"table " + name + ": its definition cannot be read"};
         if (!mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
             throw Failure{"table " + name + ": its columns cannot be read"};
 
@@ -344,17 +347,19 @@ private:
         if (kind != 0x40 && kind != 0x00) throw damaged();
         int next = static_cast<int>(mdb_get_int32(const_cast<unsigned char*>(v), 4));
         std::string bytes;
+        std::unordered_set<int> visited;
         while (bytes.size() < length) {
             void* buffer = nullptr;
             int offset = 0;
             size_t size = 0;
+            if (!visited.insert(next).second)
+                throw Failure{std::string("column ") + column + ": a long value's pages lead back into themselves"};
             if (next == 0 || mdb_find_pg_row(mdb_, next, &buffer, &offset, &size) != 0) throw damaged();
             const char* row = static_cast<const char*>(buffer) + offset;
             if (kind == 0x40) {
                 if (size < length) throw damaged();
                 return std::string(row, length);
             }
-            // Every row of a chain adds bytes, so a looping chain ends too.
             if (size <= 4) throw damaged();
             next = static_cast<int>(mdb_get_int32(reinterpret_cast<unsigned char*>(const_cast<char*>(row)), 0));
             bytes.append(row + 4, size - 4);

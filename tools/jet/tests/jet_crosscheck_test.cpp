@@ -1,4 +1,4 @@
-// Every Jet file the project makes, converted by marlinex-jet and compared value for value with what an
+// Every Jet file the project holds or makes, converted by marlinex-jet and compared value for value with what an
 // independent reader, the npm package mdb-reader, reads from the same file (libmdb is both the converter's
 // reader and, through mdbtools, the other tests' check on it).
 #include "JetTestSupport.h"
@@ -71,7 +71,8 @@ protected:
 
     Outcome Compare(const fs::path& jetFile, const fs::path& copy, bool expectSame = true)
     {
-        const Outcome check = Execute("node " + Shell((kCheckDir / "compare.mjs").string()) + " " +
+        // mdb-reader follows a long value's page chain without end when it loops; a time limit makes that a failure.
+        const Outcome check = Execute("timeout 300 node " + Shell((kCheckDir / "compare.mjs").string()) + " " +
                                           Shell(jetFile.string()) + " " + Shell(copy.string()),
                                       scratch.path());
         if (expectSame) EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -197,6 +198,25 @@ TEST_F(JetCrossCheck, DifferencesNameTheTableRowColumnAndBothValues)
                              "marlinex-jet real 0.30000000000000004"),
               std::string::npos)
         << check.out << check.err;
+}
+
+TEST_F(JetCrossCheck, EveryJetFileInTheRepository)
+{
+    int jetFiles = 0;
+    const fs::path top = MARLINEX_SOURCE_DIR;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        // Build folders, and the damaged files the fuzz replay checks are refused.
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name == ".git" || name == "node_modules" ||
+                                   name == "regressions")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || !IsJetFile(it->path())) continue;
+        ++jetFiles;
+        CrossCheck(it->path());
+    }
+    EXPECT_GE(jetFiles, 1) << "the fuzz seeds are Jet files";
 }
 
 TEST_F(JetCrossCheck, TheDemoCatalogues)
