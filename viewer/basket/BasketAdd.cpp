@@ -78,9 +78,11 @@ bool Add(const Part& part, bool withoutPrice)
     const auto times = [](bool known, double quantity, double unit) { return known ? QVariant(quantity * unit) : QVariant(); };
     const QVariant unitPrice = priced ? QVariant(price) : QVariant();
     const QVariant unitWeight = weighed ? QVariant(weight) : QVariant();
+    bool opened = false;
     try {
         Connection connection;
         BasketStore::Open(connection);
+        opened = true;
         Recordset rs;
         rs.Open(BasketStore::IdentityLookup(part.drawingNumber, part.serialNumber, part.partNumber), connection, 1, 3);
         double quantity = 1;
@@ -102,7 +104,9 @@ bool Add(const Part& part, bool withoutPrice)
         rs.Close();
         connection.Close();
         return true;
-    } catch (const DataError&) {
+    } catch (const DataError& e) {
+        // A basket that opened but took no change (a full disk) must not fail silently at every add.
+        if (opened) BasketStore::WriteFailed(e);
         return false;
     }
 }

@@ -1,7 +1,8 @@
-// main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs, and a program
-// folder and a settings folder of the test's own so tests never touch the build's program folder or the
-// user's settings.
+// main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs,
+// and a program folder and user folders of the test's own, so tests never touch the build's program folder
+// or the user's settings, basket and cache.
 #include "ModExplor.h"
+#include "TestSupport.h"
 #include "common/Dialogs.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     Dialogs::Script::Enable();
     QTemporaryDir programFolder;
     ModExplor::SetProgramFolder(programFolder.path());
+    TestSupport::ScratchUserFolders userFolders;
     QTemporaryDir settingsFolder;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
     ::testing::InitGoogleTest(&argc, argv);
