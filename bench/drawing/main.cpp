@@ -28,6 +28,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -183,7 +184,15 @@ int main(int argc, char** argv)
                frm->HotImg->Element(kParts)->isVisible();
     };
 
-    Timing floor, worker, first, paint, next, back, queries, basket;
+    // Where the page spent more than the floor before: the whole picture scaled by the painter at every paint
+    // that touched it, against a copy made once at the shown size.
+    QImage whole;
+    {
+        QImageReader reader(firstPicture);
+        reader.setDecideFormatFromContent(true);
+        whole = reader.read();
+    }
+    Timing floor, worker, paintWhole, paintCopy, first, paint, next, back, queries, basket;
     std::vector<double> list, listCpu;
     qint64 peak = 0;
     int incomplete = 0;
@@ -199,7 +208,19 @@ int main(int argc, char** argv)
             reader.setDecideFormatFromContent(true);
             if (reader.read().isNull()) std::fprintf(stderr, "the floor decoded nothing\n");
         });
-        worker.Measure([&] { Picture::Load(firstPicture, Zoom::BestFitPixels(*frm)); });
+        Picture forShowing;
+        worker.Measure([&] { forShowing = Picture::Load(firstPicture, Zoom::BestFitPixels(*frm)); });
+        const QSize shownSize = Zoom::BestFitPixels(*frm)(whole.size());
+        QImage target(shownSize, QImage::Format_ARGB32_Premultiplied);
+        paintWhole.Measure([&] {
+            QPainter painter(&target);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(target.rect()), whole);
+        });
+        paintCopy.Measure([&] {
+            QPainter painter(&target);
+            forShowing.Paint(painter, QRectF(target.rect()));
+        });
         QElapsedTimer clicked;
         listWatch.Arm(&clicked);
         first.Measure([&] {
@@ -235,7 +256,7 @@ int main(int argc, char** argv)
             for (int i = 1; i <= kParts; ++i) presence.IsInBasket(QStringLiteral("6D125-%1").arg(i), QString::number(i));
         });
         if (run == 0) {   // warm-up
-            for (Timing* t : {&floor, &worker, &first, &paint, &next, &back, &queries, &basket}) {
+            for (Timing* t : {&floor, &worker, &paintWhole, &paintCopy, &first, &paint, &next, &back, &queries, &basket}) {
                 t->wall.clear();
                 t->cpu.clear();
             }
@@ -268,6 +289,8 @@ int main(int argc, char** argv)
     line("  first paint after the click (not in the limit)", paint);
     line("next drawing after a pause of one second", next, "  (limit 50 ms)");
     line("return to the drawing just left (second visit)", back, "  (limit 50 ms)");
+    line("  a paint of the whole picture scaled (every paint before)", paintWhole);
+    line("  a paint of the copy at the shown size (every paint now)", paintCopy);
     line("  catalogue queries of the list", queries);
     line("  basket presence tests (300)", basket);
     std::printf("  picture cache: peak %.1f MB of its bound %.1f MB; process peak resident %.0f MB\n", peak / 1048576.0,
