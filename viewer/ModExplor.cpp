@@ -1,6 +1,6 @@
 #include "ModExplor.h"
-#include "startup/Dialogs.h"
-#include "startup/TextRules.h"
+#include "common/Dialogs.h"
+#include "common/TextRules.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -18,7 +18,7 @@ inline QString CurrentBookPath;
 inline QString BookConnectionString;
 inline std::shared_ptr<Connection> BookConnection;
 inline std::shared_ptr<Recordset> BookRecordset;
-inline int16_t MouseTool = 0;          // 1 normal, 2 enlarge, 3 reduce
+inline int16_t MouseTool = 0;          // MouseTools::Normal, ZoomIn or ZoomOut
 
 // The settings folder with "/" appended: $XDG_CONFIG_HOME, else $HOME/.config.
 QString GetWindowsFolder();

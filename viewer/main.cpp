@@ -1,4 +1,4 @@
-#include "startup/Forms.h"
+#include "common/Forms.h"
 #include "startup/frmFlash.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "BenchData.h"
 #include "Fixtures.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "BenchData.h"
 #include "ModExplor.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
 
 #include <QApplication>
 #include <QFile>

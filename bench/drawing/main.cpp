@@ -7,13 +7,13 @@
 #include "basket/BasketStore.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/frmExplore.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
-#include "startup/Picture.h"
-#include "startup/PictureArray.h"
-#include "startup/ReportList.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
+#include "controls/PictureArray.h"
+#include "controls/ReportList.h"
+#include "data/DataAccess.h"
+#include "pictures/Picture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

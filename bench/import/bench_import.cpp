@@ -3,11 +3,11 @@
 //
 //   bench_import [catalogues=100] [parts=20000] [rows=20000]
 #include "ModExplor.h"
-#include "catalogue/CatalogueSchema.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "data/CatalogueSchema.h"
 #include "import/PriceImport.h"
 #include "import/frmImportPrice.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
 
 #include <QApplication>
 #include <QDir>

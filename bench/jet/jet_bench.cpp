@@ -6,8 +6,8 @@
 //     against 200 SQLite catalogues.
 #include "JetWriter.h"
 #include "ModExplor.h"
-#include "startup/DataAccess.h"
-#include "startup/JetFiles.h"
+#include "data/DataAccess.h"
+#include "data/JetFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

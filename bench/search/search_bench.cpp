@@ -3,9 +3,9 @@
 // with the sqlite3 API over the same files in one loop without any window. Prints medians.
 #include "BenchData.h"
 #include "ModExplor.h"
+#include "common/Forms.h"
+#include "controls/ReportList.h"
 #include "search/frmQuery.h"
-#include "startup/Forms.h"
-#include "startup/ReportList.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // marlinex-basket <path>: creates the empty basket file the program ships with; an existing basket is kept.
 #include "basket/BasketStore.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,19 +86,12 @@ std::string JetDateText(double value)
         seconds -= 86400;
         day += value < 0 ? -1 : 1;
     }
-    // Civil date from a day count (days since 1970-01-01), proleptic Gregorian calendar.
-    long long z = day - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
+    using namespace std::chrono;
+    // Day 25569 is 1970-01-01, the epoch of sys_days.
+    const year_month_day date{sys_days{days{static_cast<int>(day - 25569)}}};
     char text[48];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, seconds / 3600,
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), seconds / 3600,
                   seconds / 60 % 60, seconds % 60);
     return text;
 }

@@ -2,8 +2,9 @@
 #include "ModExplor.h"
 #include "about/ProductIcon.h"
 #include "about/SysInfo.h"
-#include "startup/Forms.h"
-#include "startup/NarrowText.h"
+#include "common/Forms.h"
+#include "common/NarrowText.h"
+#include "controls/WidgetHelpers.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -46,9 +47,7 @@ Dialog::Dialog()
     Text1->setReadOnly(true);   // a support text to read and copy from, not to edit
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cmdOK = new QPushButton(QStringLiteral("确  定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdOK = Widgets::DefaultButton(this, "cmdOK", QStringLiteral("确  定"));
     cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     connect(cmdOK, &QPushButton::clicked, this, &Dialog::cmdOK_Click);

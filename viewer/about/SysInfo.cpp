@@ -1,5 +1,5 @@
 #include "about/SysInfo.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QProcess>
 #include <QStandardPaths>

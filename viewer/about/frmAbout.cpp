@@ -3,7 +3,8 @@
 #include "about/AboutTexts.h"
 #include "about/ProductIcon.h"
 #include "about/SysInfo.h"
-#include "startup/Forms.h"
+#include "common/Forms.h"
+#include "controls/WidgetHelpers.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,25 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QLabel* WrappedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-QFrame* Line(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-} // namespace
 
 frmAbout::frmAbout()
 {
@@ -47,24 +29,22 @@ frmAbout::frmAbout()
     Image1->setPixmap(ProductIcon::Emblem(32));
     Image1->setFixedSize(32, 32);
 
-    lblTitle = WrappedLabel(this, "lblTitle");
+    lblTitle = Widgets::WrappedLabel(this, "lblTitle");
     QFont titleFont = lblTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     lblTitle->setFont(titleFont);
     lblTitle->setText(AboutTexts::TitleChinese);
-    lblDescription = WrappedLabel(this, "lblDescription");
+    lblDescription = Widgets::WrappedLabel(this, "lblDescription");
     lblDescription->setText(AboutTexts::DescriptionChinese);
-    lbUser = WrappedLabel(this, "lbUser");
+    lbUser = Widgets::WrappedLabel(this, "lbUser");
     lbUser->setText(AboutTexts::LicenseeChinese);
-    lblDisclaimer = WrappedLabel(this, "lblDisclaimer");
+    lblDisclaimer = Widgets::WrappedLabel(this, "lblDisclaimer");
     lblDisclaimer->setText(AboutTexts::Disclaimer);
-    Line1 = Line(this, "Line1");
-    Line2 = Line(this, "Line2");
+    Line1 = Widgets::HorizontalLine(this, "Line1");
+    Line2 = Widgets::HorizontalLine(this, "Line2");
 
-    cmdOK = new QPushButton(QStringLiteral("确  定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdOK = Widgets::DefaultButton(this, "cmdOK", QStringLiteral("确  定"));
     cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

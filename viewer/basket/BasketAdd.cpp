@@ -1,11 +1,11 @@
 #include "basket/BasketAdd.h"
 #include "basket/BasketStore.h"
 #include "catalogue/frmExplore.h"
+#include "common/TextRules.h"
+#include "controls/KeyedTree.h"
+#include "controls/ReportList.h"
+#include "data/DataAccess.h"
 #include "drawing/DrawingPage.h"
-#include "startup/DataAccess.h"
-#include "startup/KeyedTree.h"
-#include "startup/ReportList.h"
-#include "startup/TextRules.h"
 
 #include <QTreeWidgetItem>
 

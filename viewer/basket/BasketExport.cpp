@@ -1,7 +1,7 @@
 #include "basket/BasketExport.h"
 
 #include "ModExplor.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
 
 namespace BasketExport {
 

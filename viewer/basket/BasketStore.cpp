@@ -1,8 +1,9 @@
 #include "basket/BasketStore.h"
 
 #include "ModExplor.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
+#include "data/DataAccess.h"
+#include "data/DatabaseFile.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -4,9 +4,9 @@
 #include "OstrelNarrow.h"
 #include "basket/BasketExport.h"
 #include "basket/BasketStore.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/TextRules.h"
+#include "common/Dialogs.h"
+#include "common/TextRules.h"
+#include "data/DataAccess.h"
 
 #include <QSaveFile>
 
@@ -38,7 +38,7 @@ QString Field(const QString& text)
 
 namespace {
 
-const QString LineEnd = QStringLiteral("\r\n");
+const QString kLineEnd = QStringLiteral("\r\n");
 
 // Prices, totals and weights with two decimals; a missing value stays an empty field, and a stored text
 // that is no number is written as it is rather than as a made-up 0.00.
@@ -104,8 +104,8 @@ void ExportBasketText(QWidget* owner)
         rs.Open(QStringLiteral("select * from tblOrder order by 图号 ,名称"), connection, 1, 3, -1);
         // An empty basket writes no file; an earlier file of that name is left as it is.
         if (!rs.Eof()) {
-            QString text = BasketExport::Headings().join(QLatin1Char(',')) + LineEnd;
-            for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) text += TextLine(n, rs) + LineEnd;
+            QString text = BasketExport::Headings().join(QLatin1Char(',')) + kLineEnd;
+            for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) text += TextLine(n, rs) + kLineEnd;
             const std::string bytes = OstrelNarrow::Encode(text.toStdU16String());
             QString cause;
             if (!WriteWhole(path, QByteArray(bytes.data(), qsizetype(bytes.size())), cause)) {

@@ -3,9 +3,9 @@
 #include "ModExplor.h"
 #include "basket/BasketExport.h"
 #include "basket/BasketStore.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/TextRules.h"
+#include "common/Dialogs.h"
+#include "common/TextRules.h"
+#include "data/DataAccess.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -22,7 +22,7 @@ const char* const Columns[] = {"图号", "名称", "数量", "单位", "价格",
 // number such as 0012 or a serial number 01 keeps its leading zeros.
 bool IsAmount(int column) { return column == 2 || (column >= 4 && column <= 7); }
 
-const QString Select = QStringLiteral("select [图号],[名称],[数量],[单位],[价格],[总价],[单重],[总重],[归属],[序号] "
+const QString kSelect = QStringLiteral("select [图号],[名称],[数量],[单位],[价格],[总价],[单重],[总重],[归属],[序号] "
                                       "from tblOrder order by 归属 ,序号,图号 ,名称");
 
 void Check(lxw_error error)
@@ -47,7 +47,7 @@ void FillSheet(lxw_worksheet* sheet)
     Connection connection;
     BasketStore::Open(connection);
     Recordset rs;
-    rs.Open(Select, connection, 1, 1, -1);
+    rs.Open(kSelect, connection, 1, 1, -1);
     if (rs.Eof()) return;   // an empty basket gives an empty sheet, without headings
     const QStringList& headings = BasketExport::Headings();
     for (int c = 0; c < headings.size(); ++c)

@@ -2,7 +2,7 @@
 #include "basket/BasketAdd.h"
 #include "basket/frmOrder.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Forms.h"
+#include "common/Forms.h"
 
 void frmExplore::mnuOrder2_Click() { Forms::showModal<frmOrder>(this); }
 

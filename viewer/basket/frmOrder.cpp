@@ -4,12 +4,13 @@
 #include "basket/BasketStore.h"
 #include "basket/BasketTextExport.h"
 #include "basket/BasketWorkbookExport.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/ReportList.h"
-#include "startup/TextRules.h"
-#include "startup/Twips.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "common/TextRules.h"
+#include "controls/ReportList.h"
+#include "controls/Twips.h"
+#include "controls/WidgetHelpers.h"
+#include "data/DataAccess.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -27,12 +28,14 @@ namespace {
 enum SubItem { PartNo = 1, Description = 2, Quantity = 3, UnitWeight = 4, TotalWeight = 5, UnitPrice = 6,
                TotalPrice = 7, Drawing = 8, Serial = 9 };
 
-constexpr int ToolsHeight = 630;   // twips, as designed
+constexpr int kToolsHeight = 630;   // twips, as designed
 
-void Place(QWidget* w, int left, int top, int width, int height)
+// A button of the tool strip, at its designed place.
+QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left, int width)
 {
-    w->setGeometry(Twips::ToPixels(left), Twips::ToPixels(top), Twips::ToPixels(std::max(width, 0)),
-                   Twips::ToPixels(std::max(height, 0)));
+    QPushButton* b = Widgets::Button(parent, name, caption);
+    Widgets::PlaceInTwips(b, left, 210, width, 315);
+    return b;
 }
 
 // The numeric value of a cell. The cells hold decimal texts in the locale's form, so its decimal separator
@@ -43,22 +46,6 @@ double CellValue(const QString& text)
     if (point == QLatin1String(".")) return TextRules::NumericValue(text);
     QString t = text;
     return TextRules::NumericValue(t.replace(point, QStringLiteral(".")));
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int width)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);   // Enter must not press a button such as the delete button
-    Place(b, left, 210, width, 315);
-    return b;
-}
-
-QAction* Item(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 // Both delete commands ask the same Chinese question; only the English one tells them apart.
@@ -94,16 +81,16 @@ void frmOrder::BuildControls()
     framTools->setObjectName(QStringLiteral("framTools"));
     lbTotle = new QLabel(QStringLiteral("金额合计："), framTools);
     lbTotle->setObjectName(QStringLiteral("lbTotle"));
-    Place(lbTotle, 135, 315, 900, 180);
+    Widgets::PlaceInTwips(lbTotle, 135, 315, 900, 180);
     txtPrice = new QLineEdit(framTools);
     txtPrice->setObjectName(QStringLiteral("txtPrice"));
     txtPrice->setReadOnly(true);   // a sum of the rows, never typed
-    Place(txtPrice, 1050, 255, 2055, 315);
-    cmdSelectAll = Button(framTools, "cmdSelectAll", QStringLiteral("全部选择"), 4395, 1425);
-    CmdCancleSelect = Button(framTools, "CmdCancleSelect", QStringLiteral("取消选择"), 5820, 1425);
-    cmdDeleteS = Button(framTools, "cmdDeleteS", QStringLiteral("删除所选部件"), 7245, 1425);
-    cmdOrder = Button(framTools, "cmdOrder", QStringLiteral("导  出"), 8670, 1110);
-    cmdExit = Button(framTools, "cmdExit", QStringLiteral("退  出"), 9780, 1110);
+    Widgets::PlaceInTwips(txtPrice, 1050, 255, 2055, 315);
+    cmdSelectAll = PlacedButton(framTools, "cmdSelectAll", QStringLiteral("全部选择"), 4395, 1425);
+    CmdCancleSelect = PlacedButton(framTools, "CmdCancleSelect", QStringLiteral("取消选择"), 5820, 1425);
+    cmdDeleteS = PlacedButton(framTools, "cmdDeleteS", QStringLiteral("删除所选部件"), 7245, 1425);
+    cmdOrder = PlacedButton(framTools, "cmdOrder", QStringLiteral("导  出"), 8670, 1110);
+    cmdExit = PlacedButton(framTools, "cmdExit", QStringLiteral("退  出"), 9780, 1110);
 
     connect(LVpart, &ReportList::MouseUp, this, &frmOrder::LVpart_MouseUp);
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmOrder::cmdSelectAll_Click);
@@ -117,15 +104,15 @@ void frmOrder::BuildMenus()
 {
     mnuOrder = new QMenu(QStringLiteral("订单"), this);
     mnuOrder->setObjectName(QStringLiteral("mnuOrder"));
-    mnuOrder_EditNum = Item(mnuOrder, "mnuOrder_EditNum", QStringLiteral("修改数量"));
+    mnuOrder_EditNum = Widgets::MenuItem(mnuOrder, "mnuOrder_EditNum", QStringLiteral("修改数量"));
     mnuOrder_1 = mnuOrder->addSeparator();
     mnuOrder_1->setObjectName(QStringLiteral("mnuOrder_1"));
-    mnuOrder_Delete = Item(mnuOrder, "mnuOrder_Delete", QStringLiteral("删除该部件"));
+    mnuOrder_Delete = Widgets::MenuItem(mnuOrder, "mnuOrder_Delete", QStringLiteral("删除该部件"));
 
     mnuExport = new QMenu(QStringLiteral("导出"), this);
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
-    mnuExport_txt = Item(mnuExport, "mnuExport_txt", QStringLiteral("导出订单为txt格式"));
-    mnuExport_excel = Item(mnuExport, "mnuExport_excel", QStringLiteral("导出订单为Excel格式"));
+    mnuExport_txt = Widgets::MenuItem(mnuExport, "mnuExport_txt", QStringLiteral("导出订单为txt格式"));
+    mnuExport_excel = Widgets::MenuItem(mnuExport, "mnuExport_excel", QStringLiteral("导出订单为Excel格式"));
 
     connect(mnuOrder_EditNum, &QAction::triggered, this, &frmOrder::mnuOrder_EditNum_Click);
     connect(mnuOrder_Delete, &QAction::triggered, this, &frmOrder::mnuOrder_Delete_Click);
@@ -220,10 +207,10 @@ void frmOrder::Form_Resize()
     const int w = int(Twips::FromPixels(outer.width()));
     const int h = int(Twips::FromPixels(outer.height()));
     const int mainWidth = std::max(w - 400, 0);
-    const int mainHeight = std::max(h - 200 - ToolsHeight - 600, 0);
-    Place(framMain, 200, 200, mainWidth, mainHeight);
-    Place(framTools, 200, mainHeight + 200, mainWidth, ToolsHeight);
-    Place(LVpart, 150, 150, mainWidth - 300, mainHeight - 300);
+    const int mainHeight = std::max(h - 200 - kToolsHeight - 600, 0);
+    Widgets::PlaceInTwips(framMain, 200, 200, mainWidth, mainHeight);
+    Widgets::PlaceInTwips(framTools, 200, mainHeight + 200, mainWidth, kToolsHeight);
+    Widgets::PlaceInTwips(LVpart, 150, 150, mainWidth - 300, mainHeight - 300);
 }
 
 void frmOrder::cmdSelectAll_Click()

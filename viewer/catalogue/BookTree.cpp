@@ -1,16 +1,17 @@
 #include "catalogue/BookTree.h"
 #include "ModExplor.h"
 #include "catalogue/BilingualName.h"
-#include "catalogue/frmExplore.h"
 #include "catalogue/CatalogueFiles.h"
-#include "startup/DataAccess.h"
-#include "startup/KeyedTree.h"
-#include "startup/PictureArray.h"
-#include "startup/PictureBox.h"
-#include "startup/ReportList.h"
-#include "startup/ScrollArea.h"
-#include "startup/Shape.h"
-#include "startup/TextRules.h"
+#include "catalogue/frmExplore.h"
+#include "common/TextRules.h"
+#include "controls/ImageLists.h"
+#include "controls/KeyedTree.h"
+#include "controls/PictureArray.h"
+#include "controls/PictureBox.h"
+#include "controls/ReportList.h"
+#include "controls/ScrollArea.h"
+#include "controls/Shape.h"
+#include "data/DataAccess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,11 +21,6 @@
 namespace BookTree {
 
 namespace {
-
-constexpr int CataloguePicture = 4;
-constexpr int RootPicture = 3;
-constexpr int ChapterPicture = 5;
-constexpr int DrawingPicture = 6;
 
 QString Text(const Recordset& records, const char* column)
 {
@@ -74,7 +70,7 @@ void FillBookTree(KeyedTree& tree, bool english)
         const QString remark = Text(records, "备注");
         const QString text = english ? EnglishPart(name).toUpper() + QStringLiteral(" [ver:") + remark + QLatin1Char(']')
                                      : name.trimmed() + QStringLiteral(" [版本:") + remark + QLatin1Char(']');
-        if (QTreeWidgetItem* root = tree.Add(QString(), QStringLiteral("Root"), text, RootPicture)) {
+        if (QTreeWidgetItem* root = tree.Add(QString(), QStringLiteral("Root"), text, TreePicture::Root)) {
             root->setExpanded(true);
             KeyedTree::SetTag(root, Text(records, "级"));
         }
@@ -83,7 +79,7 @@ void FillBookTree(KeyedTree& tree, bool english)
     EachRow(records, QStringLiteral("Select * from tblBook where 级 = 'C'"), connection, [&] {
         const QString name = Text(records, "名称").trimmed().toUpper();
         QTreeWidgetItem* node = tree.Add(QStringLiteral("Root"), QLatin1Char('B') + Text(records, "图号").trimmed(),
-                                         english ? EnglishPart(name) : name, ChapterPicture);
+                                         english ? EnglishPart(name) : name, TreePicture::Chapter);
         KeyedTree::SetTag(node, Text(records, "级"));
     });
     Skipping([&] { records.Close(); });
@@ -92,7 +88,7 @@ void FillBookTree(KeyedTree& tree, bool english)
         const QString name = Text(records, "名称").trimmed().toUpper();
         QTreeWidgetItem* node = tree.Add(QLatin1Char('B') + Text(records, "归属").trimmed(), QLatin1Char('B') + number,
                                          number + QLatin1Char('.') + (english ? EnglishPart(name) : name),
-                                         DrawingPicture);
+                                         TreePicture::Drawing);
         KeyedTree::SetTag(node, Text(records, "级"));
     });
     Skipping([&] { records.Close(); });
@@ -154,7 +150,7 @@ void OpenSelectedCatalogue(frmExplore& w)
     QTreeWidgetItem* node = w.TVbooks->SelectedNode();
     if (!node) return;
     ClearPage(w);
-    if (KeyedTree::Picture(node) != CataloguePicture) return;   // a series node: the page stays empty
+    if (KeyedTree::Picture(node) != TreePicture::Catalogue) return;   // a series node: the page stays empty
 
     const QString folder = KeyedTree::Tag(node);
     ModExplor::CurrentBookPath = CatalogueFiles::Find(folder, CatalogueFiles::Database);

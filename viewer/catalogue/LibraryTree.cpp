@@ -1,14 +1,16 @@
 #include "catalogue/LibraryTree.h"
 #include "ModExplor.h"
 #include "catalogue/BilingualName.h"
+#include "catalogue/CatalogueFiles.h"
 #include "catalogue/Subfolders.h"
 #include "catalogue/frmExplore.h"
-#include "catalogue/CatalogueFiles.h"
-#include "startup/DataAccess.h"
-#include "startup/KeyedTree.h"
-#include "startup/PaintThrottle.h"
-#include "startup/ScrollArea.h"
-#include "startup/TextRules.h"
+#include "common/TextRules.h"
+#include "controls/ImageLists.h"
+#include "controls/KeyedTree.h"
+#include "controls/PaintThrottle.h"
+#include "controls/ScrollArea.h"
+#include "data/DataAccess.h"
+#include "drawing/MouseTools.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,8 +20,6 @@ namespace LibraryTree {
 
 namespace {
 
-constexpr int SeriesPicture = 1;
-constexpr int CataloguePicture = 4;
 constexpr qint64 kRepaintMs = 100;
 
 struct RootRow {
@@ -74,12 +74,12 @@ void AddCatalogue(KeyedTree& tree, const QString& folder, const RootRow& row, bo
         // A key already in the tree (an earlier catalogue's series) is not added again; the node that has it,
         // with the text it got first, is the parent of the rest of the path.
         for (const Series& s : series) {
-            if (QTreeWidgetItem* node = tree.Add(parentKey, s.key, NodeText(s.name, english), SeriesPicture))
+            if (QTreeWidgetItem* node = tree.Add(parentKey, s.key, NodeText(s.name, english), TreePicture::Series))
                 node->setExpanded(true);
             parentKey = s.key;
         }
     }
-    if (QTreeWidgetItem* node = tree.Add(parentKey, row.key, NodeText(row.name, english), CataloguePicture))
+    if (QTreeWidgetItem* node = tree.Add(parentKey, row.key, NodeText(row.name, english), TreePicture::Catalogue))
         KeyedTree::SetTag(node, folder);
 }
 
@@ -108,7 +108,7 @@ void RefreshLibrary(frmExplore& window)
     const QPointer<frmExplore> guard(&window);
     QCoreApplication::processEvents();
     if (!guard) return;
-    ModExplor::MouseTool = 1;
+    ModExplor::MouseTool = MouseTools::Normal;
     window.TVbooks->RemoveAll();
     window.TVbook->RemoveAll();
     BuildLibraryTree(ModExplor::DataPath, window.TVbooks);

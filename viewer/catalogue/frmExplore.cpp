@@ -2,17 +2,18 @@
 #include "ModExplor.h"
 #include "catalogue/BookTree.h"
 #include "catalogue/LibraryTree.h"
+#include "common/Forms.h"
+#include "common/ProductTexts.h"
+#include "controls/ImageLists.h"
+#include "controls/KeyedToolbar.h"
+#include "controls/KeyedTree.h"
+#include "controls/PictureArray.h"
+#include "controls/PictureBox.h"
+#include "controls/ReportList.h"
+#include "controls/ScrollArea.h"
+#include "controls/Shape.h"
+#include "controls/WidgetHelpers.h"
 #include "drawing/MouseTools.h"
-#include "startup/Forms.h"
-#include "startup/ImageLists.h"
-#include "startup/KeyedToolbar.h"
-#include "startup/KeyedTree.h"
-#include "startup/PictureArray.h"
-#include "startup/PictureBox.h"
-#include "startup/ProductTexts.h"
-#include "startup/ReportList.h"
-#include "startup/ScrollArea.h"
-#include "startup/Shape.h"
 #include "search/frmQuery.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    return a;
-}
-
-QAction* AddSeparator(QMenu* menu, const char* name)
-{
-    QAction* a = menu->addSeparator();
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption)
 {
@@ -146,38 +133,38 @@ void frmExplore::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     mnuFile = AddMenu(bar, "mnuFile", QStringLiteral("文件(&F)"));
-    mnuFile_Open = AddItem(mnuFile, "mnuFile_Open", QStringLiteral("刷新"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddSeparator(mnuFile, "exit");
-    mnuFile_Exit = AddItem(mnuFile, "mnuFile_Exit", QStringLiteral("退出系统"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuFile_Open = Widgets::MenuItem(mnuFile, "mnuFile_Open", QStringLiteral("刷新"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    Widgets::MenuSeparator(mnuFile, "exit");
+    mnuFile_Exit = Widgets::MenuItem(mnuFile, "mnuFile_Exit", QStringLiteral("退出系统"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     mnuOrder = AddMenu(bar, "mnuOrder", QStringLiteral("编辑(&E)"));
-    mnuQuery = AddItem(mnuOrder, "mnuQuery", QStringLiteral("查询"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddSeparator(mnuOrder, "d");
-    mnuFile_ImportPrice = AddItem(mnuOrder, "mnuFile_ImportPrice", QStringLiteral("价格导入"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    mnuOrder2 = AddItem(mnuOrder, "mnuOrder2", QStringLiteral("购物箱编辑"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuQuery = Widgets::MenuItem(mnuOrder, "mnuQuery", QStringLiteral("查询"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Widgets::MenuSeparator(mnuOrder, "d");
+    mnuFile_ImportPrice = Widgets::MenuItem(mnuOrder, "mnuFile_ImportPrice", QStringLiteral("价格导入"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuOrder2 = Widgets::MenuItem(mnuOrder, "mnuOrder2", QStringLiteral("购物箱编辑"), QKeySequence(Qt::CTRL | Qt::Key_O));
 
     mnuTools = AddMenu(bar, "mnuTools", QStringLiteral("视图(&V)"));
-    mnuTools_A = AddItem(mnuTools, "mnuTools_A", QStringLiteral("放大"), QKeySequence(Qt::Key_F5));
-    mnuTools_B = AddItem(mnuTools, "mnuTools_B", QStringLiteral("缩小"), QKeySequence(Qt::Key_F6));
-    AddSeparator(mnuTools, "mnuTools_u");
-    mnuTools_Shi = AddItem(mnuTools, "mnuTools_Shi", QStringLiteral("最适大小"), QKeySequence(Qt::Key_F7));
-    mnuTools_D = AddItem(mnuTools, "mnuTools_D", QStringLiteral("实际大小"), QKeySequence(Qt::Key_F8));
+    mnuTools_A = Widgets::MenuItem(mnuTools, "mnuTools_A", QStringLiteral("放大"), QKeySequence(Qt::Key_F5));
+    mnuTools_B = Widgets::MenuItem(mnuTools, "mnuTools_B", QStringLiteral("缩小"), QKeySequence(Qt::Key_F6));
+    Widgets::MenuSeparator(mnuTools, "mnuTools_u");
+    mnuTools_Shi = Widgets::MenuItem(mnuTools, "mnuTools_Shi", QStringLiteral("最适大小"), QKeySequence(Qt::Key_F7));
+    mnuTools_D = Widgets::MenuItem(mnuTools, "mnuTools_D", QStringLiteral("实际大小"), QKeySequence(Qt::Key_F8));
 
     mnuT = AddMenu(bar, "mnuT", QStringLiteral("工具(&T)"));
-    mnuTools_F = AddItem(mnuT, "mnuTools_F", QStringLiteral("环境设置"), QKeySequence(Qt::Key_F9));
+    mnuTools_F = Widgets::MenuItem(mnuT, "mnuTools_F", QStringLiteral("环境设置"), QKeySequence(Qt::Key_F9));
 
     mnuHelp = AddMenu(bar, "mnuHelp", QStringLiteral("帮助(&H)"));
-    mnuHelp_Con = AddItem(mnuHelp, "mnuHelp_Con", QStringLiteral("帮助文件"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    mnuHelp_AboutView = AddItem(mnuHelp, "mnuHelp_AboutView", QStringLiteral("关于此软件"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddSeparator(mnuHelp, "h");
-    mnuHelp_About = AddItem(mnuHelp, "mnuHelp_About", QStringLiteral("关于产品支持"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuHelp_Con = Widgets::MenuItem(mnuHelp, "mnuHelp_Con", QStringLiteral("帮助文件"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuHelp_AboutView = Widgets::MenuItem(mnuHelp, "mnuHelp_AboutView", QStringLiteral("关于此软件"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    Widgets::MenuSeparator(mnuHelp, "h");
+    mnuHelp_About = Widgets::MenuItem(mnuHelp, "mnuHelp_About", QStringLiteral("关于产品支持"), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     // The part list's context menu: never in the menu bar.
     mnuOrder1 = new QMenu(QStringLiteral("订购"), this);
     mnuOrder1->setObjectName(QStringLiteral("mnuOrder1"));
-    mnuOrder_1 = AddItem(mnuOrder1, "mnuOrder_1", QStringLiteral("订购"));
-    AddSeparator(mnuOrder1, "mnuOrder1_1");
-    mnuOrder1_2 = AddItem(mnuOrder1, "mnuOrder1_2", QStringLiteral("将图号发送到粘贴板"));
+    mnuOrder_1 = Widgets::MenuItem(mnuOrder1, "mnuOrder_1", QStringLiteral("订购"));
+    Widgets::MenuSeparator(mnuOrder1, "mnuOrder1_1");
+    mnuOrder1_2 = Widgets::MenuItem(mnuOrder1, "mnuOrder1_2", QStringLiteral("将图号发送到粘贴板"));
 
     connect(mnuFile_Open, &QAction::triggered, this, &frmExplore::mnuFile_Open_Click);
     connect(mnuFile_Exit, &QAction::triggered, this, &frmExplore::mnuFile_Exit_Click);
@@ -272,9 +259,9 @@ void frmExplore::Toolbar1_ButtonClick(const QString& key)
 {
     // Keys compare exactly, letter for letter and in case.
     if (key == QLatin1String("refesh")) RefreshLibrary();
-    else if (key == QLatin1String("Normal")) ModExplor::MouseTool = 1;
-    else if (key == QLatin1String("ViewL")) ModExplor::MouseTool = 2;
-    else if (key == QLatin1String("ViewS")) ModExplor::MouseTool = 3;
+    else if (key == QLatin1String("Normal")) ModExplor::MouseTool = MouseTools::Normal;
+    else if (key == QLatin1String("ViewL")) ModExplor::MouseTool = MouseTools::ZoomIn;
+    else if (key == QLatin1String("ViewS")) ModExplor::MouseTool = MouseTools::ZoomOut;
     else if (key == QLatin1String("Query")) OpenSearch(this, true);
     else if (key == QLatin1String("Option")) mnuTools_F_Click();
     else if (key == QLatin1String("Quit")) QApplication::exit(0);

@@ -1,13 +1,13 @@
 #include "drawing/HotspotLinkage.h"
 #include "catalogue/frmExplore.h"
+#include "common/TextRules.h"
+#include "controls/PictureArray.h"
+#include "controls/PictureBox.h"
+#include "controls/ReportList.h"
+#include "controls/Shape.h"
+#include "controls/Twips.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/Zoom.h"
-#include "startup/PictureArray.h"
-#include "startup/PictureBox.h"
-#include "startup/ReportList.h"
-#include "startup/Shape.h"
-#include "startup/TextRules.h"
-#include "startup/Twips.h"
 
 #include <QCursor>
 #include <QMenu>

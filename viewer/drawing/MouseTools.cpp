@@ -1,10 +1,10 @@
 #include "drawing/MouseTools.h"
 #include "ModExplor.h"
 #include "catalogue/frmExplore.h"
+#include "controls/PictureBox.h"
+#include "controls/ScrollArea.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/Zoom.h"
-#include "startup/PictureBox.h"
-#include "startup/ScrollArea.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -13,9 +13,6 @@
 namespace MouseTools {
 
 namespace {
-constexpr int16_t kNormalTool = 1;
-constexpr int16_t kZoomInTool = 2;
-constexpr int16_t kZoomOutTool = 3;
 // One notch of a mouse wheel; finer wheels add up to it.
 constexpr int kWheelNotch = 120;
 
@@ -73,9 +70,9 @@ private:
 
 void PicturePressed(frmExplore& frm, int button)
 {
-    if (button == DrawingPage::RightButton) ModExplor::MouseTool = kNormalTool;
-    if (button == DrawingPage::LeftButton && ModExplor::MouseTool == kZoomInTool) Zoom::ResizeByTenth(frm, 1);
-    if (button == DrawingPage::LeftButton && ModExplor::MouseTool == kZoomOutTool) Zoom::ResizeByTenth(frm, -1);
+    if (button == DrawingPage::RightButton) ModExplor::MouseTool = Normal;
+    if (button == DrawingPage::LeftButton && ModExplor::MouseTool == ZoomIn) Zoom::ResizeByTenth(frm, 1);
+    if (button == DrawingPage::LeftButton && ModExplor::MouseTool == ZoomOut) Zoom::ResizeByTenth(frm, -1);
     Zoom::ReplaceHotspots(frm, true);
 }
 

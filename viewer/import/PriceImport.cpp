@@ -1,6 +1,6 @@
 #include "import/PriceImport.h"
-#include "startup/DataAccess.h"
-#include "startup/TextRules.h"
+#include "common/TextRules.h"
+#include "data/DataAccess.h"
 
 #include <cmath>
 

@@ -2,11 +2,12 @@
 #include "ModExplor.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/Subfolders.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "controls/WidgetHelpers.h"
+#include "data/DataAccess.h"
+#include "data/JetFiles.h"
 #include "import/PriceImport.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/JetFiles.h"
-#include "startup/Forms.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -117,12 +118,8 @@ frmImportPrice::frmImportPrice()
     frameLayout->addWidget(labState, 4, 0, 1, 2);
     frameLayout->setRowStretch(5, 1);
 
-    cmdApp = new QPushButton(QStringLiteral("应  用(&A)"), this);
-    cmdApp->setObjectName(QStringLiteral("cmdApp"));
-    cmdApp->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("退  出(&Q)"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
+    cmdApp = Widgets::Button(this, "cmdApp", QStringLiteral("应  用(&A)"));
+    cmdExit = Widgets::Button(this, "cmdExit", QStringLiteral("退  出(&Q)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdApp);

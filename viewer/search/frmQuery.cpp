@@ -2,11 +2,12 @@
 #include "ModExplor.h"
 #include "catalogue/Subfolders.h"
 #include "catalogue/frmExplore.h"
-#include "startup/DataAccess.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
-#include "startup/PaintThrottle.h"
-#include "startup/ReportList.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
+#include "controls/PaintThrottle.h"
+#include "controls/ReportList.h"
+#include "controls/WidgetHelpers.h"
+#include "data/DataAccess.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,9 +38,7 @@ frmQuery::frmQuery()
     txtName->setObjectName(QStringLiteral("txtName"));
     chk1 = new QCheckBox(QStringLiteral("精确查找"), frm1);
     chk1->setObjectName(QStringLiteral("chk1"));
-    cmdQuery = new QPushButton(QStringLiteral("查  询(Q)"), frm1);
-    cmdQuery->setObjectName(QStringLiteral("cmdQuery"));
-    cmdQuery->setDefault(true);
+    cmdQuery = Widgets::DefaultButton(frm1, "cmdQuery", QStringLiteral("查  询(Q)"));
     auto* inputs = new QGridLayout(frm1);
     inputs->addWidget(lbC0, 0, 0);
     inputs->addWidget(txtNO, 0, 1);
@@ -59,9 +58,7 @@ frmQuery::frmQuery()
     results->addWidget(lvResult);
     results->addWidget(lbLimit);
 
-    Command1 = new QPushButton(QStringLiteral("退  出(&Q)"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
+    Command1 = Widgets::Button(this, "Command1", QStringLiteral("退  出(&Q)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frm1);

@@ -1,6 +1,6 @@
 #include "startup/Restart.h"
-#include "startup/Forms.h"
 #include "catalogue/frmExplore.h"
+#include "common/Forms.h"
 #include "import/frmImportPrice.h"
 #include "search/frmQuery.h"
 

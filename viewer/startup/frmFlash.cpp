@@ -1,10 +1,11 @@
 #include "startup/frmFlash.h"
 #include "ModExplor.h"
-#include "startup/Forms.h"
-#include "startup/Picture.h"
-#include "startup/Restart.h"
-#include "startup/Settings.h"
 #include "catalogue/frmExplore.h"
+#include "common/Forms.h"
+#include "common/Settings.h"
+#include "controls/Twips.h"
+#include "pictures/Picture.h"
+#include "startup/Restart.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,8 +16,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int kTwips = 15;
-const QSize kDesignSize(7485 / kTwips, 4965 / kTwips);
+const QSize kDesignSize(Twips::ToPixels(7485), Twips::ToPixels(4965));
 
 void EmptyTempFolder()
 {

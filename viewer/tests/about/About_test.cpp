@@ -1,11 +1,11 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "about/Dialog.h"
-#include "about/frmAbout.h"
 #include "about/SysInfo.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/Picture.h"
+#include "about/frmAbout.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "pictures/Picture.h"
 
 #include <QFile>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "basket/BasketStore.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "BasketTest.h"
 #include "basket/BasketTextExport.h"
 #include "basket/BasketWorkbookExport.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QDir>

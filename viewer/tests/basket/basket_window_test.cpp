@@ -3,10 +3,10 @@
 #include "BasketTest.h"
 #include "basket/frmOrder.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/ReportList.h"
-#include "startup/Twips.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "controls/ReportList.h"
+#include "controls/Twips.h"
 
 #include <QAction>
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "catalogue/LibraryTree.h"
 #include "catalogue/Subfolders.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
-#include "startup/ScrollArea.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
+#include "controls/ScrollArea.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/KeyedToolbar.h"
-#include "startup/KeyedTree.h"
-#include "startup/ReportList.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "controls/KeyedToolbar.h"
+#include "controls/KeyedTree.h"
+#include "controls/ReportList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A statement prepared once and run with bound values.
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
 
 #include <gtest/gtest.h>
 

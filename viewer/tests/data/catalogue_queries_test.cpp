@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueFiles.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
 
 #include <gtest/gtest.h>
 

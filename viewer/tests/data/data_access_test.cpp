@@ -2,7 +2,8 @@
 #include "Fixtures.h"
 #include "JetWriter.h"
 #include "TestSupport.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
+#include "data/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>

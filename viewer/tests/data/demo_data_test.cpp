@@ -3,7 +3,8 @@
 #include "DemoData.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueFiles.h"
-#include "startup/DataAccess.h"
+#include "data/DataAccess.h"
+#include "data/DatabaseFile.h"
 
 #include <QImageReader>
 #include <QMap>

@@ -6,19 +6,31 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
-#include "startup/PictureArray.h"
-#include "startup/PictureBox.h"
-#include "startup/ReportList.h"
-#include "startup/ScrollArea.h"
-#include "startup/Shape.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
+#include "controls/PictureArray.h"
+#include "controls/PictureBox.h"
+#include "controls/ReportList.h"
+#include "controls/ScrollArea.h"
+#include "controls/Shape.h"
 
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 class DrawingWindow : public ::testing::Test {
+public:
+    // Catalogue D85-1 with chapter C01 and its drawing E100 on a picture of 600 x 300 pixels (natural 9000 x
+    // 4500 twips), without parts: each test adds those it needs.
+    static Fixtures::Catalogue OneDrawing()
+    {
+        Fixtures::Catalogue c(QStringLiteral("D85-1"));
+        c.pictureSize = QSize(600, 300);
+        c.Chapter(QStringLiteral("C01"), QStringLiteral("章 Chapter"))
+            .Drawing(QStringLiteral("E100"), QStringLiteral("图 Drawing"), QStringLiteral("C01"), 1);
+        return c;
+    }
+
 protected:
     void SetUp() override
     {

@@ -1,10 +1,10 @@
 // The drawing page: part list cells, hotspots, picture and best fit, and the faults a catalogue can carry.
 #include "DrawingWindow.h"
+#include "common/TextRules.h"
+#include "controls/Twips.h"
+#include "data/DataAccess.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/Zoom.h"
-#include "startup/DataAccess.h"
-#include "startup/TextRules.h"
-#include "startup/Twips.h"
 
 #include <QDir>
 #include <QFile>

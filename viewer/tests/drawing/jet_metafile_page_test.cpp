@@ -2,9 +2,10 @@
 #include "DrawingWindow.h"
 #include "MetafileWriter.h"
 #include "catalogue/CatalogueFiles.h"
+#include "data/DataAccess.h"
+#include "data/DatabaseFile.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/Zoom.h"
-#include "startup/DataAccess.h"
 
 #include <QFile>
 

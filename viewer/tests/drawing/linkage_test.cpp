@@ -14,11 +14,8 @@ namespace {
 // but gets a hotspot of its own below.
 Fixtures::Catalogue Catalogue()
 {
-    Fixtures::Catalogue c(QStringLiteral("D85-1"));
-    c.pictureSize = QSize(600, 300);
-    c.Chapter(QStringLiteral("C01"), QStringLiteral("章 Chapter"))
-        .Drawing(QStringLiteral("E100"), QStringLiteral("图 Drawing"), QStringLiteral("C01"), 1)
-        .Part(QStringLiteral("E100"), 0, QStringLiteral("P-0"), QStringLiteral("零 ZERO"), 1, 1, 1, 0, 0)
+    Fixtures::Catalogue c = DrawingWindow::OneDrawing();
+    c.Part(QStringLiteral("E100"), 0, QStringLiteral("P-0"), QStringLiteral("零 ZERO"), 1, 1, 1, 0, 0)
         .Part(QStringLiteral("E100"), 1, QStringLiteral("P-1"), QStringLiteral("甲 FIRST"), 1, 1, 1, 100, 40)
         .Part(QStringLiteral("E100"), 2, QStringLiteral("P-2"), QStringLiteral("乙 SECOND"), 1, 1, 1, 300, 150)
         .Part(QStringLiteral("E100"), 3, QStringLiteral("P-1"), QStringLiteral("甲 FIRST"), 1, 1, 1, 500, 250);

@@ -2,8 +2,8 @@
 #include "DrawingWindow.h"
 #include "basket/BasketAdd.h"
 #include "basket/BasketStore.h"
+#include "common/Dialogs.h"
 #include "drawing/DrawingPage.h"
-#include "startup/Dialogs.h"
 
 #include <QFile>
 

@@ -11,11 +11,8 @@ namespace {
 // One drawing on a picture of 600 x 300 pixels (natural 9000 x 4500 twips); the part at (100, 40).
 Fixtures::Catalogue Catalogue()
 {
-    Fixtures::Catalogue c(QStringLiteral("D85-1"));
-    c.pictureSize = QSize(600, 300);
-    c.Chapter(QStringLiteral("C01"), QStringLiteral("章 Chapter"))
-        .Drawing(QStringLiteral("E100"), QStringLiteral("图 Drawing"), QStringLiteral("C01"), 1)
-        .Part(QStringLiteral("E100"), 1, QStringLiteral("P-1"), QStringLiteral("甲 FIRST"), 1, 1, 1, 100, 40)
+    Fixtures::Catalogue c = DrawingWindow::OneDrawing();
+    c.Part(QStringLiteral("E100"), 1, QStringLiteral("P-1"), QStringLiteral("甲 FIRST"), 1, 1, 1, 100, 40)
         .Part(QStringLiteral("E100"), 2, QStringLiteral("P-2"), QStringLiteral("乙 SECOND"), 1, 1, 1, 500, 250);
     return c;
 }

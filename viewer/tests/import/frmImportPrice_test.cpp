@@ -1,14 +1,15 @@
 // The price import window on real catalogues (SQLite files built by the fixture builder) and real
 // spreadsheets, driven as a user would: pick a file, press Import, read the message.
 #include "Fixtures.h"
+#include "ModExplor.h"
 #include "TestSupport.h"
 #include "XlsxFixture.h"
-#include "ModExplor.h"
 #include "catalogue/frmExplore.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "data/DataAccess.h"
+#include "data/DatabaseFile.h"
 #include "import/frmImportPrice.h"
-#include "startup/DataAccess.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
 #include "startup/Restart.h"
 
 #include <QDir>
@@ -32,11 +33,6 @@ namespace {
 
 const QString kPart = QStringLiteral("部件图号");
 const QString kPrice = QStringLiteral("价格");
-
-QString Fixture(const QString& name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures/") + name);
-}
 
 // A catalogue with one chapter and two drawings; parts are (number, price) and go on both drawings when twice.
 Fixtures::Catalogue MakeCatalogue(const QString& id, const QVector<QPair<QString, QVariant>>& parts)
@@ -181,7 +177,7 @@ TEST_F(ImportPrice, BinaryAndOpenXmlWorkbooksGiveTheSameCatalogue)
     const QString xlsx = Sheet({{kPart, QStringLiteral("名称"), kPrice},
                                 {"154-15-12715", "齿轮", 12.5}, {"A'B-01", "垫片", 3}, {1234, "螺栓", 0.75},
                                 {"XX-EMPTY", "空价格", QVariant()}, {"XX-TEXT", "文字价格", "待定"}});
-    for (const QString& file : {Fixture("prices-lo.xls"), Fixture("prices-mini.xls"), xlsx}) {
+    for (const QString& file : {TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-mini.xls"), xlsx}) {
         SCOPED_TRACE(file.toStdString());
         const QString book = AddCatalogue(data.path(), QStringLiteral("one"), parts);
         const QString message = Import(file);

@@ -2,13 +2,13 @@
 // options window.
 #include "ModExplor.h"
 #include "TestSupport.h"
-#include "startup/Dialogs.h"
-#include "startup/DirListBox.h"
-#include "startup/Drives.h"
-#include "startup/Forms.h"
-#include "startup/Settings.h"
-#include "startup/frmOption.h"
-#include "startup/frmSave.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "common/Settings.h"
+#include "controls/DirListBox.h"
+#include "controls/Drives.h"
+#include "options/frmOption.h"
+#include "options/frmSave.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -93,31 +93,31 @@ protected:
 };
 } // namespace
 
-TEST(Drives, MountTableGivesRootFirstWithoutPseudoOrRepeatedFileSystems)
+TEST(Drives, RootFirstWithoutPseudoSystemOrRepeatedFileSystems)
 {
-    const QByteArray table =
-        "proc /proc proc rw,relatime 0 0\n"
-        "sysfs /sys sysfs rw 0 0\n"
-        "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
-        "devtmpfs /dev devtmpfs rw 0 0\n"
-        "tmpfs /dev/shm tmpfs rw 0 0\n"
-        "/dev/sda2 /home ext4 rw 0 0\n"
-        "/dev/vda / ext4 rw 0 0\n"
-        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
-        "/dev/sdc1 /run/media/ann/CARD exfat rw 0 0\n"
-        "/dev/sda2 /home ext4 rw 0 0\n"
-        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
-        "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
-        "tmpfs /tmp tmpfs rw 0 0\n"
-        "\n"
-        "broken-line\n";
-    const QList<Drives::Drive> drives = Drives::FromMountTable(table);
+    const QList<Drives::Drive> mounted = {
+        {"/proc", "proc", "proc"},
+        {"/sys", "sysfs", "sysfs"},
+        {"/media/ann/USB STICK", "/dev/sdb1", "vfat"},
+        {"/dev", "devtmpfs", "devtmpfs"},
+        {"/dev/shm", "tmpfs", "tmpfs"},
+        {"/home", "/dev/sda2", "ext4"},
+        {"/", "/dev/vda", "ext4"},
+        {"/run/user/1000", "tmpfs", "tmpfs"},
+        {"/run/media/ann/CARD", "/dev/sdc1", "exfat"},
+        {"/home/", "/dev/sda2", "ext4"},
+        {"/sys/fs/cgroup", "cgroup2", "cgroup2"},
+        {"/snap/core/1", "/dev/loop3", "squashfs"},
+        {"/tmp", "tmpfs", "tmpfs"},
+        {"relative", "x", "ext4"},
+    };
+    const QList<Drives::Drive> drives = Drives::UserDrives(mounted);
     EXPECT_EQ(Roots(drives), QStringList({"/", "/home", "/media/ann/USB STICK", "/run/media/ann/CARD"}));
     EXPECT_EQ(drives[2].device, "/dev/sdb1");
     EXPECT_EQ(Drives::DisplayText(drives[2]), "/media/ann/USB STICK [/dev/sdb1]");
-    // A root of a kind left out elsewhere is still the root; an unreadable table still offers it.
-    EXPECT_EQ(Roots(Drives::FromMountTable("overlay / overlay rw 0 0\n")), QStringList({"/"}));
-    EXPECT_EQ(Roots(Drives::FromMountTable("")), QStringList({"/"}));
+    // A root of a kind left out elsewhere is still the root; no file systems at all still offer it.
+    EXPECT_EQ(Roots(Drives::UserDrives({{"/", "overlay", "overlay"}})), QStringList({"/"}));
+    EXPECT_EQ(Roots(Drives::UserDrives({})), QStringList({"/"}));
     EXPECT_EQ(Roots(Drives::Mounted()).value(0), "/");
 }
 

@@ -3,11 +3,11 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Dialogs.h"
-#include "startup/Forms.h"
-#include "startup/Settings.h"
+#include "common/Dialogs.h"
+#include "common/Forms.h"
+#include "common/Settings.h"
+#include "options/frmOption.h"
 #include "startup/frmFlash.h"
-#include "startup/frmOption.h"
 
 #include <OstrelNarrow.h>
 #include <QAction>

@@ -3,10 +3,10 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/frmExplore.h"
+#include "common/Forms.h"
+#include "controls/KeyedTree.h"
+#include "controls/ReportList.h"
 #include "search/frmQuery.h"
-#include "startup/Forms.h"
-#include "startup/KeyedTree.h"
-#include "startup/ReportList.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/frmExplore.h"
-#include "startup/Forms.h"
+#include "common/Forms.h"
 #include "startup/frmFlash.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs,
 // and a program folder of the test's own so tests never touch the build's program folder.
 #include "ModExplor.h"
-#include "startup/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

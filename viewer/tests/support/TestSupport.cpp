@@ -1,11 +1,16 @@
 #include "TestSupport.h"
-#include "startup/Settings.h"
+#include "common/Settings.h"
 
 #include <QEvent>
 #include <QFile>
 #include <clocale>
 
 namespace TestSupport {
+
+QString Fixture(const QString& name)
+{
+    return QString::fromUtf8(MARLINEX_TEST_FIXTURES "/") + name;
+}
 
 void Settle()
 {

@@ -10,6 +10,9 @@ namespace TestSupport {
 // Runs pending events, including deferred deletions of unloaded windows.
 void Settle();
 
+// A committed fixture file of tests/fixtures (files made by other programs, with the commands in its README).
+QString Fixture(const QString& name);
+
 // A fresh temporary folder that is removed when the object goes; path() ends without "/".
 class ScratchDir {
 public:
