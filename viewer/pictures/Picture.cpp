@@ -22,6 +22,13 @@ Picture Picture::FromImage(const QImage& image)
     return p;
 }
 
+Picture Picture::Unreadable(const QString& why)
+{
+    Picture p;
+    p.why_ = why;
+    return p;
+}
+
 Picture Picture::FromPainter(QSize naturalPixels, Painter paint)
 {
     Picture p;
@@ -36,10 +43,8 @@ Picture Picture::Load(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Picture();
     const QByteArray bytes = file.readAll();
-    // Metafiles first: Qt's readers do not know them.
-    Picture metafile = MetafilePicture::LoadWmf(bytes);
-    if (metafile.IsNull()) metafile = MetafilePicture::LoadEmf(bytes);
-    if (!metafile.IsNull()) return metafile;
+    // Qt's readers do not know metafiles.
+    if (MetafilePicture::IsMetafile(bytes)) return MetafilePicture::Load(path, bytes);
     QImageReader::setAllocationLimit(kAllocationLimitMB);
     QBuffer buffer;
     buffer.setData(bytes);

@@ -1,0 +1,22 @@
+// Converts a Windows metafile (WMF through libwmf, EMF through libemf2svg) into an SVG document whose width
+// and height are the drawing's natural size in pixels. The libraries are not safe to run beside the viewer
+// (libemf2svg shuts fontconfig down, neither is hardened against damaged files), so only the helper program
+// marlinex-metafile calls this.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace MetafileSvg {
+
+enum class Status { Drawn, NotMetafile, Undrawable };
+
+struct Result {
+    Status status = Status::Undrawable;
+    std::string svg;     // when drawn
+    std::string error;   // why not, in a few English words, for the helper's message
+};
+
+Result Convert(std::string_view bytes);
+
+} // namespace MetafileSvg
