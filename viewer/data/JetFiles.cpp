@@ -1,9 +1,9 @@
 #include "data/JetFiles.h"
 
 #include "ModExplor.h"
+#include "common/HelperPrograms.h"
 #include "data/DataAccess.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -68,13 +68,7 @@ void Convert(const QString& source, const QString& target)
 
 QString ConverterPath()
 {
-    if (!converterOverride.isEmpty()) return converterOverride;
-    const QString name = QStringLiteral("/marlinex-jet");
-    const QString app = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {app + name, ModExplor::ProgramFolder() + name, app + QStringLiteral("/../bin") + name};
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
-    return candidates.first();
+    return converterOverride.isEmpty() ? HelperPrograms::Path(QStringLiteral("marlinex-jet")) : converterOverride;
 }
 
 void SetTimeLimit(int milliseconds) { timeLimitMs = milliseconds; }

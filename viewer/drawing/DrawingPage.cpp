@@ -146,6 +146,11 @@ void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant
     if (path.isEmpty() || !frm.imgMain->LoadPicture(path)) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString why = frm.imgMain->CurrentPicture().Why();
+        if (!why.isEmpty())
+            ShowPictureNotice(frm, (ModExplor::IsEnglish() ? QStringLiteral("The drawing %1 cannot be shown: %2")
+                                                           : QStringLiteral("无法显示图纸 %1：%2"))
+                                       .arg(QFileInfo(path).fileName(), why));
         return;
     }
     frm.imgMain->SetStretch(false);
@@ -200,12 +205,30 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+void ShowPictureNotice(frmExplore& frm, const QString& text)
+{
+    auto* notice = frm.S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"), Qt::FindDirectChildrenOnly);
+    if (!notice && text.isEmpty()) return;
+    if (!notice) {
+        notice = new QLabel(frm.S1);
+        notice->setObjectName(QStringLiteral("lbPictureNotice"));
+        notice->setWordWrap(true);
+        notice->setMargin(12);
+        notice->setTextFormat(Qt::PlainText);
+    }
+    notice->setText(text);
+    notice->setGeometry(0, 0, frm.S1->width(), notice->heightForWidth(frm.S1->width()));
+    notice->setVisible(!text.isEmpty());
+    notice->raise();
+}
+
 void Load(frmExplore& frm)
 {
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
     frm.imgMain->RemovePicture();
+    ShowPictureNotice(frm, QString());
     frm.imgMain->SetStretch(false);
     // Without a picture the control has no size, so an empty page scrolls nothing.
     frm.imgMain->Move(0, 0, 0, 0);

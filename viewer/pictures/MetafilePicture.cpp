@@ -1,9 +1,9 @@
 #include "pictures/MetafilePicture.h"
 
 #include "ModExplor.h"
+#include "common/HelperPrograms.h"
 #include "pictures/MetafileHeader.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -142,17 +142,32 @@ MetafileHeader::Header ReadHeader(const QByteArray& bytes)
     return MetafileHeader::Read(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-// Qt's SVG renderer draws every element at every paint, which for a large drawing takes a noticeable
-// while; the drawing area repaints often at one size (scrolling, hotspots, the highlight). So the drawing
-// painted last is kept as pixels at the size it was shown. Only one, and only up to a size: bounded memory.
-// Painting on anything but pixels (a printer, a PDF) draws the vectors.
+// Qt's SVG renderer draws every element at every paint, which for a large drawing takes a noticeable while;
+// the drawing area repaints often at one size (scrolling, hotspots, the highlight). So the drawing painted
+// last is kept as pixels at the size it is shown: all of it, or, when zoomed in that far, a part around what
+// is visible. Only one such image, of bounded size. Painting on anything but pixels (a printer, a PDF) draws
+// the vectors.
 constexpr qint64 kShownPixels = qint64(16) << 20;
+constexpr int kShownPart = 2048;
 
 struct Shown {
     std::shared_ptr<QSvgRenderer> renderer;
     QSize size;
+    QRect part;   // of the picture at that size
     QImage image;
 };
+
+// The part of the target that the paint can change, relative to the target's top left corner.
+QRect VisiblePart(QPainter& painter, const QRectF& target)
+{
+    QRectF visible(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()));
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty()) visible &= QRectF(system.boundingRect());
+    visible = painter.worldTransform().inverted().mapRect(visible);
+    if (painter.hasClipping()) visible &= painter.clipBoundingRect();
+    visible &= target;
+    return visible.translated(-target.topLeft()).toAlignedRect();
+}
 
 void PaintSvg(const std::shared_ptr<QSvgRenderer>& renderer, QPainter& painter, const QRectF& target)
 {
@@ -160,24 +175,34 @@ void PaintSvg(const std::shared_ptr<QSvgRenderer>& renderer, QPainter& painter, 
     const QSize size = target.size().toSize();
     const bool onPixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
                           painter.worldTransform().type() <= QTransform::TxTranslate;
-    if (!onPixels || qint64(size.width()) * size.height() > kShownPixels || size.isEmpty()) {
+    if (!onPixels || size.isEmpty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer->render(&painter, target);
         painter.restore();
         return;
     }
-    if (shown.renderer != renderer || shown.size != size) {
+    const QRect whole(QPoint(0, 0), size);
+    const QRect visible = VisiblePart(painter, target);
+    if (visible.isEmpty()) return;
+    if (shown.renderer != renderer || shown.size != size || !shown.part.contains(visible)) {
+        QRect part = whole;
+        if (qint64(size.width()) * size.height() > kShownPixels) {
+            part = QRect(0, 0, std::max(kShownPart, visible.width() + 2), std::max(kShownPart, visible.height() + 2));
+            part.moveCenter(visible.center());
+            part &= whole;
+        }
         shown = Shown{};   // the old pixels go before the new ones are made
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter pixels(&image);
         pixels.setRenderHint(QPainter::Antialiasing, true);
-        renderer->render(&pixels, QRectF(QPointF(0, 0), QSizeF(size)));
+        pixels.translate(-part.topLeft());
+        renderer->render(&pixels, QRectF(whole));
         pixels.end();
-        shown = Shown{renderer, size, std::move(image)};
+        shown = Shown{renderer, size, part, std::move(image)};
     }
-    painter.drawImage(target.topLeft(), shown.image);
+    painter.drawImage(target.topLeft() + shown.part.topLeft(), shown.image);
 }
 
 Picture FromConverted(const Converted& c)
@@ -217,13 +242,7 @@ Picture Load(const QString& path, const QByteArray& bytes)
 
 QString ConverterPath()
 {
-    if (!converterOverride.isEmpty()) return converterOverride;
-    const QString name = QStringLiteral("/marlinex-metafile");
-    const QString app = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {app + name, ModExplor::ProgramFolder() + name, app + QStringLiteral("/../bin") + name};
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
-    return candidates.first();
+    return converterOverride.isEmpty() ? HelperPrograms::Path(QStringLiteral("marlinex-metafile")) : converterOverride;
 }
 
 void SetTimeLimit(int milliseconds) { timeLimitMs = milliseconds; }

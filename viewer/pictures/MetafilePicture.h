@@ -21,7 +21,7 @@ bool IsMetafile(const QByteArray& bytes);
 // that says why.
 Picture Load(const QString& path, const QByteArray& bytes);
 
-// The converter program: beside the executable, or the build's program folder for test executables.
+// The converter program (see HelperPrograms).
 QString ConverterPath();
 // Tests shorten the time limit (default 20 seconds) and may point at another converter.
 void SetTimeLimit(int milliseconds);
