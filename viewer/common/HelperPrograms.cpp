@@ -1,7 +1,5 @@
 #include "common/HelperPrograms.h"
 
-#include "ModExplor.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,7 +10,7 @@ QString Path(const QString& name)
 {
     const QString app = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const QStringList candidates = {app + name, app + QStringLiteral("../lib/marlinex/") + name,
-                                    ModExplor::ProgramFolder() + QLatin1Char('/') + name, app + QStringLiteral("../bin/") + name};
+                                    app + QStringLiteral("../bin/") + name};
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
     return candidates.first();

@@ -6,8 +6,8 @@
 
 namespace HelperPrograms {
 
-// Where the helper called name is: beside the executable (the build's program folder), in the installed
-// program's private library folder, or in the build's program folder for test executables.
+// Where the helper called name is: beside the executable in the build, in lib/marlinex of an installation,
+// in the build's program folder for test executables.
 QString Path(const QString& name);
 
 } // namespace HelperPrograms

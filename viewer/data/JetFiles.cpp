@@ -76,9 +76,9 @@ void SetConverterPath(const QString& path) { converterOverride = path; }
 
 QString CacheFolder()
 {
-    const QString folder = ModExplor::TempFolder() + QStringLiteral("/jet");
+    const QString folder = ModExplor::UserCacheFolder() + QStringLiteral("/jet");
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return folder;   // asked at every opening
-    // A program folder the user cannot write to still lets Jet files open.
+    // A cache folder the user cannot write to still lets Jet files open.
     const QString fallback = QDir::tempPath() + QStringLiteral("/marlinex-jet-%1").arg(::getuid());
     QDir().mkpath(fallback);
     return fallback;

@@ -13,8 +13,11 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <cstdio>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace MetafilePicture {
 namespace {
@@ -90,6 +93,7 @@ void Keep(const QString& key, const Converted& converted)
 struct Conversion {
     QByteArray svg;   // empty when it failed
     QString why;
+    bool wmfUnavailable = false;   // libwmf does not start
 };
 
 Conversion Failed(const QString& why) { return Conversion{{}, why}; }
@@ -126,6 +130,8 @@ Conversion Convert(const QString& path)
     if (process.exitStatus() != QProcess::NormalExit)
         return Failed(Text("图元文件转换程序在此文件上中止，文件可能已损坏",
                            "the metafile converter stopped on this file; it may be damaged"));
+    constexpr int kLibwmfUnavailable = 4;
+    if (process.exitCode() == kLibwmfUnavailable) return Conversion{{}, {}, true};
     if (process.exitCode() != 0 || svg.isEmpty()) {
         // The converter's own message is its last line, "marlinex-metafile: <file>: <cause>".
         const QString line = QString::fromUtf8(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
@@ -225,19 +231,44 @@ Picture Load(const QString& path, const QByteArray& bytes)
     if (Find(key, converted)) return FromConverted(converted);
 
     const Conversion conversion = Convert(path);
+    const MetafileHeader::Header header = ReadHeader(bytes);
+    if (conversion.wmfUnavailable) return WmfUnavailable(header.width > 0 ? QSize(header.width, header.height) : QSize(800, 600));
     if (conversion.svg.isEmpty()) return Picture::Unreadable(conversion.why);
     converted.renderer = std::make_shared<QSvgRenderer>(conversion.svg);
     if (!converted.renderer->isValid())
         return Picture::Unreadable(Text("图元文件转换后的图形无法读取", "the converted drawing cannot be read"));
     converted.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
     // The header's frame where it has one; a standard WMF's size is what the converter found.
-    const MetafileHeader::Header header = ReadHeader(bytes);
     converted.natural = header.width > 0 ? QSize(header.width, header.height) : converted.renderer->defaultSize();
     if (converted.natural.isEmpty())
         return Picture::Unreadable(Text("图元文件的大小为空", "the metafile's size is empty"));
     converted.bytes = conversion.svg.size();
     Keep(key, converted);
     return FromConverted(converted);
+}
+
+Picture WmfUnavailable(QSize natural)
+{
+    static std::once_flag told;
+    std::call_once(told, [] {
+        std::fprintf(stderr, "Marlinex: WMF drawings cannot be drawn: libwmf does not start without its fonts "
+                             "(the package fonts-urw-base35)\n");
+    });
+    return Picture::FromPainter(natural, [](QPainter& painter, const QRectF& target) {
+        const QString text = ModExplor::IsEnglish()
+            ? QStringLiteral("This WMF drawing cannot be shown: libwmf does not start without its fonts.\n"
+                             "Install the package fonts-urw-base35.")
+            : QStringLiteral("无法显示此 WMF 图纸：libwmf 缺少字体，无法启动。\n请安装软件包 fonts-urw-base35。");
+        painter.save();
+        painter.fillRect(target, QColor(0xF4, 0xF4, 0xF4));
+        painter.setPen(QPen(QColor(0xB0, 0x30, 0x20), 2));
+        painter.drawRect(target.adjusted(1, 1, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(std::clamp(static_cast<int>(target.height() / 24), 11, 28));
+        painter.setFont(font);
+        painter.drawText(target.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, text);
+        painter.restore();
+    });
 }
 
 QString ConverterPath()

@@ -21,6 +21,10 @@ bool IsMetafile(const QByteArray& bytes);
 // that says why.
 Picture Load(const QString& path, const QByteArray& bytes);
 
+// What stands in for a WMF drawing when libwmf does not start (it needs its fonts, which Debian only
+// recommends): the drawing area says why, in the interface's language, and standard error says it once.
+Picture WmfUnavailable(QSize natural);
+
 // The converter program (see HelperPrograms).
 QString ConverterPath();
 // Tests shorten the time limit (default 20 seconds) and may point at another converter.

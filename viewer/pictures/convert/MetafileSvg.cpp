@@ -376,7 +376,8 @@ Result ConvertWmf(std::string_view bytes, const MetafileHeader::Header& header)
     options.function = wmf_svg_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     WmfApi w;
-    if (wmf_api_create(&w.api, flags, &options) != wmf_E_None) return Failed("the WMF library cannot start");
+    if (wmf_api_create(&w.api, flags, &options) != wmf_E_None)
+        return Result{Status::LibraryUnavailable, {}, "libwmf does not start without its fonts (the package fonts-urw-base35)"};
     auto* functions = static_cast<wmfFunctionReference*>(w.api->function_reference);
     textState = TextState{};
     textState.draw = functions->draw_text;

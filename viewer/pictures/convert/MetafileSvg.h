@@ -9,7 +9,8 @@
 
 namespace MetafileSvg {
 
-enum class Status { Drawn, NotMetafile, Undrawable };
+// LibraryUnavailable: libwmf does not start (it needs its fonts, which Debian only recommends).
+enum class Status { Drawn, NotMetafile, Undrawable, LibraryUnavailable };
 
 struct Result {
     Status status = Status::Undrawable;

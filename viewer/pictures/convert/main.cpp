@@ -1,8 +1,8 @@
 // marlinex-metafile FILE: writes the Windows metafile FILE as an SVG document to standard output.
 // The viewer runs it as a child process, so that a converter library that crashes, runs away or tears down
 // process-wide state (libemf2svg ends fontconfig) can never take the viewer with it.
-// Exit status: 0 drawn; 1 cannot be read; 2 not a metafile; 3 cannot be drawn. The last line on standard
-// error says why: "marlinex-metafile: FILE: cause".
+// Exit status: 0 drawn; 1 cannot be read; 2 not a metafile; 3 cannot be drawn; 4 libwmf does not start (its
+// fonts are missing). The last line on standard error says why: "marlinex-metafile: FILE: cause".
 #include "pictures/convert/MetafileSvg.h"
 
 #include <cstdio>
@@ -55,8 +55,12 @@ int main(int argc, char** argv)
     if (!in) return Fail(argv[1], "cannot be opened", 1);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const MetafileSvg::Result result = MetafileSvg::Convert(bytes);
-    if (result.status != MetafileSvg::Status::Drawn)
-        return Fail(argv[1], result.error, result.status == MetafileSvg::Status::NotMetafile ? 2 : 3);
+    switch (result.status) {
+    case MetafileSvg::Status::Drawn: break;
+    case MetafileSvg::Status::NotMetafile: return Fail(argv[1], result.error, 2);
+    case MetafileSvg::Status::Undrawable: return Fail(argv[1], result.error, 3);
+    case MetafileSvg::Status::LibraryUnavailable: return Fail(argv[1], result.error, 4);
+    }
     std::fwrite(result.svg.data(), 1, result.svg.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
