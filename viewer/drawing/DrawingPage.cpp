@@ -144,14 +144,14 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
 
 // Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
 // that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding)
+void ShowPicture(frmExplore& frm, const QString& path, const QFuture<Picture>& decoding)
 {
     frm.imgMain->RemovePicture();
     const Picture picture = decoding.isValid() ? decoding.result() : Picture();
     if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
-        const QString why = frm.imgMain->CurrentPicture().Why();
+        const QString why = picture.Why();
         if (!why.isEmpty())
             ShowPictureNotice(frm, (ModExplor::IsEnglish() ? QStringLiteral("The drawing %1 cannot be shown: %2")
                                                            : QStringLiteral("无法显示图纸 %1：%2"))
@@ -198,7 +198,7 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, decoding);
+    if (rs.RecordCount() > 0) ShowPicture(frm, picture, decoding);
     rs.Close();
     return true;
 }
