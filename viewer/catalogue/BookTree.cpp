@@ -12,6 +12,7 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
+#include "drawing/DrawingPage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,7 @@ void ClearPage(frmExplore& w)
     w.TVbook->RemoveAll();
     for (int i = w.HotImg->UBound(); i >= 1; --i) w.HotImg->Unload(i);
     w.imgMain->RemovePicture();
+    DrawingPage::ShowPictureNotice(w, QString());
     w.LVpart->RemoveAllRows();
     w.Shp->setVisible(false);
     w.lbTitle->setVisible(false);

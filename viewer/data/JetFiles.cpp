@@ -1,9 +1,9 @@
 #include "data/JetFiles.h"
 
 #include "ModExplor.h"
+#include "common/HelperPrograms.h"
 #include "data/DataAccess.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -68,16 +68,7 @@ void Convert(const QString& source, const QString& target)
 
 QString ConverterPath()
 {
-    if (!converterOverride.isEmpty()) return converterOverride;
-    const QString name = QStringLiteral("/marlinex-jet");
-    const QString app = QCoreApplication::applicationDirPath();
-    // Beside the executable in the build, in lib/marlinex of an installation, in the build's program folder for
-    // test executables.
-    const QStringList candidates = {app + name, app + QStringLiteral("/../lib/marlinex") + name,
-                                    app + QStringLiteral("/../bin") + name};
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
-    return candidates.first();
+    return converterOverride.isEmpty() ? HelperPrograms::Path(QStringLiteral("marlinex-jet")) : converterOverride;
 }
 
 void SetTimeLimit(int milliseconds) { timeLimitMs = milliseconds; }

@@ -144,13 +144,18 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
 
 // Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
 // that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding)
+void ShowPicture(frmExplore& frm, const QString& path, const QFuture<Picture>& decoding)
 {
     frm.imgMain->RemovePicture();
     const Picture picture = decoding.isValid() ? decoding.result() : Picture();
     if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString why = picture.Why();
+        if (!why.isEmpty())
+            ShowPictureNotice(frm, (ModExplor::IsEnglish() ? QStringLiteral("The drawing %1 cannot be shown: %2")
+                                                           : QStringLiteral("无法显示图纸 %1：%2"))
+                                       .arg(QFileInfo(path).fileName(), why));
         return;
     }
     frm.imgMain->SetPicture(picture);
@@ -193,7 +198,7 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, decoding);
+    if (rs.RecordCount() > 0) ShowPicture(frm, picture, decoding);
     rs.Close();
     return true;
 }
@@ -226,6 +231,23 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+void ShowPictureNotice(frmExplore& frm, const QString& text)
+{
+    auto* notice = frm.S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"), Qt::FindDirectChildrenOnly);
+    if (!notice && text.isEmpty()) return;
+    if (!notice) {
+        notice = new QLabel(frm.S1);
+        notice->setObjectName(QStringLiteral("lbPictureNotice"));
+        notice->setWordWrap(true);
+        notice->setMargin(12);
+        notice->setTextFormat(Qt::PlainText);
+    }
+    notice->setText(text);
+    notice->setGeometry(0, 0, frm.S1->width(), notice->heightForWidth(frm.S1->width()));
+    notice->setVisible(!text.isEmpty());
+    notice->raise();
+}
+
 void Load(frmExplore& frm)
 {
     const int page = ++pageCount;
@@ -233,6 +255,7 @@ void Load(frmExplore& frm)
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
     frm.imgMain->RemovePicture();
+    ShowPictureNotice(frm, QString());
     frm.imgMain->SetStretch(false);
     // Without a picture the control has no size, so an empty page scrolls nothing.
     frm.imgMain->Move(0, 0, 0, 0);
