@@ -8,6 +8,7 @@
 #include "controls/ReportList.h"
 #include "controls/WidgetHelpers.h"
 #include "data/DataAccess.h"
+#include "search/IndexedSearch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -125,11 +126,13 @@ void frmQuery::cmdQuery_Click()
     QPointer<frmQuery> self(this);
     const QStringList folders = ListSubfolders(ModExplor::DataPath);
     {
+        IndexedSearch indexed({txtNO->text().trimmed(), txtName->text().trimmed(), chk1->isChecked()});
         PaintThrottle throttle(lvResult);
         for (int i = folders.size() - 1; i >= 0; --i) {
             throttle.Step([] { QCoreApplication::processEvents(); });
             if (!self || stop_ || full_) break;
-            SearchFolder(ModExplor::DataPath + folders[i] + QLatin1Char('/'));
+            const QString folder = ModExplor::DataPath + folders[i] + QLatin1Char('/');
+            if (!SearchIndexed(indexed, folder)) SearchFolder(folder);
         }
     }
     if (!self) return;
@@ -140,6 +143,36 @@ void frmQuery::cmdQuery_Click()
                              : QStringLiteral("只列出了前 %1 条结果，请缩小查询范围以查看其余结果。").arg(MaxHits));
         lbLimit->setVisible(true);
     }
+}
+
+bool frmQuery::AddHit(const QString& number, const QString& name, const QString& type, const QString& path,
+                      const QString& parent)
+{
+    if (HitNumber <= 0) {   // the 16-bit counter is past its last value
+        full_ = true;
+        return false;
+    }
+    const QString hit = QString::number(HitNumber);
+    const int row = lvResult->AddRow(QStringLiteral("B") + hit, hit);
+    lvResult->SetSubItem(row, 1, number.trimmed());
+    lvResult->SetSubItem(row, 2, name.trimmed());
+    lvResult->SetSubItem(row, 3, type);
+    lvResult->SetSubItem(row, 4, path);
+    lvResult->SetSubItem(row, 5, parent.trimmed());
+    HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
+    return true;
+}
+
+bool frmQuery::SearchIndexed(IndexedSearch& indexed, const QString& folder)
+{
+    const std::optional<SearchIndex::Entry> entry = indexed.Fresh(folder);
+    if (!entry || !entry->rows) return false;
+    const QString path = folder + QStringLiteral("book.sd");
+    const QString type = entry->typeId.toString();
+    // One more than the list can take, so a full list is noticed as the search of the file notices it.
+    return indexed.Hits(*entry, MaxHits + 1, [&](const SearchIndex::Hit& hit) {
+        return AddHit(hit.number.toString(), hit.name.toString(), type, path, hit.parent.toString());
+    });
 }
 
 void frmQuery::SearchFolder(const QString& folder)
@@ -154,19 +187,8 @@ void frmQuery::SearchFolder(const QString& folder)
         BookRecordset = std::make_shared<Recordset>();
         BookRecordset->Open(QueryText, *BookConnection, 1, 3);
         while (!BookRecordset->Eof()) {
-            if (HitNumber <= 0) {   // the 16-bit counter is past its last value
-                full_ = true;
-                break;
-            }
-            const QString number = QString::number(HitNumber);
-            const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
             auto text = [&](const char* field) { return BookRecordset->Fields(QString::fromUtf8(field)).toString(); };
-            lvResult->SetSubItem(row, 1, text("图号").trimmed());
-            lvResult->SetSubItem(row, 2, text("名称").trimmed());
-            lvResult->SetSubItem(row, 3, text("CheXingID"));
-            lvResult->SetSubItem(row, 4, path);
-            lvResult->SetSubItem(row, 5, text("归属").trimmed());
-            HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
+            if (!AddHit(text("图号"), text("名称"), text("CheXingID"), path, text("归属"))) break;
             BookRecordset->MoveNext();
         }
         BookRecordset->Close();

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class ReportList;
 class frmExplore;
+class IndexedSearch;
 
 class frmQuery : public QDialog {
     Q_OBJECT
@@ -47,6 +48,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Adds a hit row (texts as stored; trimmed here) numbered HitNumber; false, adding nothing, when the
+    // list is full.
+    bool AddHit(const QString& number, const QString& name, const QString& type, const QString& path,
+                const QString& parent);
+    // The hits of the catalogue of folder from the search index; false when the index cannot answer for it.
+    bool SearchIndexed(IndexedSearch& indexed, const QString& folder);
     void SearchFolder(const QString& folder);
     bool searching_ = false;
     bool stop_ = false;
