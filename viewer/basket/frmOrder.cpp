@@ -123,7 +123,7 @@ void frmOrder::BuildMenus()
 void frmOrder::SetEnglishCaptions()
 {
     setWindowTitle(QStringLiteral("Order"));
-    lbTotle->setText(QStringLiteral("T-Pritc:"));
+    lbTotle->setText(QStringLiteral("T-Price:"));
     cmdSelectAll->setText(QStringLiteral("Select All"));
     CmdCancleSelect->setText(QStringLiteral("Select Cancel"));
     cmdDeleteS->setText(QStringLiteral("Delete All"));

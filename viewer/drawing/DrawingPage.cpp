@@ -13,9 +13,11 @@
 #include "controls/Shape.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "drawing/PictureNotice.h"
 #include "drawing/Zoom.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTreeWidgetItem>
@@ -71,6 +73,15 @@ void ClearPage(frmExplore& frm)
     frm.Shp->setVisible(false);
     frm.lbTitle->setVisible(false);
     for (int i = frm.HotImg->UBound(); i >= 1; --i) frm.HotImg->Unload(i);
+}
+
+void ClearPicture(frmExplore& frm)
+{
+    frm.imgMain->RemovePicture();
+    frm.imgMain->SetStretch(false);
+    // Without a picture the control has no size, so an empty page scrolls nothing.
+    frm.imgMain->Move(0, 0, 0, 0);
+    PictureNotice::Clear(frm);
 }
 
 void AddColumns(frmExplore& frm, bool english)
@@ -131,6 +142,7 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
                       static_cast<float>((y - HotspotOffsetPixels) * Twips::PerPixel));
         }
         hot->SetTag(part);
+        hot->setToolTip(HotspotTooltip(list, row));
         hot->BringToFront();
         hot->setVisible(false);
     }
@@ -138,7 +150,7 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
 }
 
 // Loads the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
-// that is not a picture or one too large to decode leaves the page without a picture.
+// that is not a picture or one too large to decode leaves the page without a picture and says so.
 void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant& file)
 {
     const QString path = PictureFile(catalogueFolder, Text(file));
@@ -146,6 +158,8 @@ void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant
     if (path.isEmpty() || !frm.imgMain->LoadPicture(path)) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString named = path.isEmpty() ? catalogueFolder + CatalogueFiles::DrawingPicture(Text(file).trimmed()) : path;
+        PictureNotice::Show(frm, QDir::toNativeSeparators(named), PictureNotice::ReasonFor(path));
         return;
     }
     frm.imgMain->SetStretch(false);
@@ -200,20 +214,35 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+bool IsDrawingNode(const QTreeWidgetItem* node) { return node && KeyedTree::Tag(node) == kDrawingTag; }
+
+QString HotspotTooltip(const ReportList& list, int row)
+{
+    QStringList lines;
+    for (int column : {0, int(PartNumber), int(Name), int(Quantity), int(UnitPrice)})
+        lines << list.headerItem()->text(column) + QStringLiteral(": ") + list.SubItem(row, column);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Clear(frmExplore& frm)
+{
+    ClearPicture(frm);
+    ClearPage(frm);
+    frm.S1->SetContentHeight(0);
+    frm.S1->SetContentWidth(0);
+}
+
 void Load(frmExplore& frm)
 {
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
-    frm.imgMain->RemovePicture();
-    frm.imgMain->SetStretch(false);
-    // Without a picture the control has no size, so an empty page scrolls nothing.
-    frm.imgMain->Move(0, 0, 0, 0);
+    ClearPicture(frm);
 
     QTreeWidgetItem* node = frm.TVbook->SelectedNode();
     if (!node) return;
     ClearPage(frm);
-    if (KeyedTree::Tag(node) != kDrawingTag) return;
+    if (!IsDrawingNode(node)) return;
     AddColumns(frm, ModExplor::IsEnglish());
 
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
@@ -223,6 +252,7 @@ void Load(frmExplore& frm)
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }
+    frm.LVpart->FitColumns();
     frm.S1->SetContentHeight(static_cast<int32_t>(std::lrint(frm.imgMain->Height())));
     frm.S1->SetContentWidth(static_cast<int32_t>(std::lrint(frm.imgMain->Width())));
 }

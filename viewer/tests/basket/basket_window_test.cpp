@@ -90,7 +90,7 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
         {"1", "Order",
          {"Sl.No.", "PART NO.", "Description", "Q'ty", "U-Weight", "T-Weight", "U-Price", "T-Price", "Ass'y No.",
           "Fig.No."},
-         {"T-Pritc:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
+         {"T-Price:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
           "Delete The Select Part", "Export to Txt", "Export to Excel"}},
     };
     for (const Case& c : cases) {
