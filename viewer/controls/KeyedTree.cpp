@@ -12,9 +12,6 @@ KeyedTree::KeyedTree(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
-    // A long name scrolls sideways instead of being cut short with "…".
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header()->setStretchLastSection(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
 }
