@@ -58,6 +58,14 @@ QByteArray Value(const QString& window, const QString& name) { return Loaded().v
 
 void SetValue(const QString& window, const QString& name, const QByteArray& value) { Put(Key(window, name), value); }
 
+QSize Size(const QString& window)
+{
+    const QSize size = Loaded().values.value(Key(window, QStringLiteral("size"))).toSize();
+    return size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+void SetSize(const QString& window, const QSize& size) { Put(Key(window, QStringLiteral("size")), size); }
+
 int ColumnWidth(const QString& list, int column)
 {
     return Loaded().values.value(Key(list, QStringLiteral("column%1").arg(column))).toInt();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -17,6 +18,10 @@ QString FilePath();
 // A value by window and name ("frmExplore", "geometry"); empty when none was kept.
 QByteArray Value(const QString& window, const QString& name);
 void SetValue(const QString& window, const QString& name, const QByteArray& value);
+
+// A window's size the user gave it; an invalid size when none was kept.
+QSize Size(const QString& window);
+void SetSize(const QString& window, const QSize& size);
 
 // A column width in pixels that the user set by dragging; 0 when none.
 int ColumnWidth(const QString& list, int column);

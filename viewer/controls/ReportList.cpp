@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 enum Role { KeyRole = Qt::UserRole + 1, IconRole };
@@ -78,10 +79,11 @@ void ReportList::ApplyUserWidth(int column)
 
 void ReportList::FitColumns()
 {
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) * 2;
     sizing_ = true;
     for (int c = 0; c < columnCount(); ++c) {
         const int designed = c < designed_.size() ? designed_[c] : 0;
-        setColumnWidth(c, std::max({designed, sizeHintForColumn(c), header()->sectionSizeHint(c)}));
+        setColumnWidth(c, std::max({designed, sizeHintForColumn(c) + margin, header()->sectionSizeHint(c)}));
     }
     sizing_ = false;
     for (int c = 0; c < columnCount(); ++c) ApplyUserWidth(c);
@@ -91,6 +93,13 @@ void ReportList::ColumnResizedByUser(int column, int, int newSize)
 {
     if (sizing_ || newSize <= 0) return;
     WindowState::SetColumnWidth(StateName(), column, newSize);
+}
+
+int ReportList::ColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    return width;
 }
 
 void ReportList::SetColumnAlignment(int column, Alignment alignment)

@@ -26,6 +26,8 @@ public:
     void FitColumns();
     void RemoveAllColumns();
     int ColumnCount() const { return columnCount(); }
+    // The width of all columns together, in pixels.
+    int ColumnsWidth() const;
 
     // Adds a row at the end; 0 when the key is already in the list, else the new row's position.
     int AddRow(const QString& key, const QString& text, int smallIcon = 0);

@@ -164,7 +164,9 @@ void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QStrin
     if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
-        PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path), PictureNotice::ReasonFor(path));
+        const QString why = picture.Why();
+        PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path),
+                            why.isEmpty() ? PictureNotice::ReasonFor(path) : why);
         return;
     }
     frm.imgMain->SetPicture(picture);
