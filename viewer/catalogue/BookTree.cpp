@@ -12,7 +12,7 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
-#include "drawing/DrawingPage.h"
+#include "drawing/PictureNotice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,10 +51,10 @@ void ClearPage(frmExplore& w)
     w.TVbook->RemoveAll();
     for (int i = w.HotImg->UBound(); i >= 1; --i) w.HotImg->Unload(i);
     w.imgMain->RemovePicture();
-    DrawingPage::ShowPictureNotice(w, QString());
     w.LVpart->RemoveAllRows();
     w.Shp->setVisible(false);
     w.lbTitle->setVisible(false);
+    PictureNotice::Clear(w);
 }
 
 void FillBookTree(KeyedTree& tree, bool english)

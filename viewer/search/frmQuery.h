@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 #include <cstdint>
 
 class QCheckBox;
@@ -24,6 +25,10 @@ public:
     void Command1_Click();
     void lvResult_DblClick();
 
+    // The result list's columns as sub-items (0 is the row text, the hit number).
+    enum ResultColumn { HitNumberColumn = 0, PartColumn, NameColumn, TypeColumn, CatalogueColumn, PathColumn,
+                        ParentColumn, FigureColumn };
+
     // The statement for the given inputs (trimmed here; values quoted safely).
     static QString BuildQueryText(const QString& partNumber, const QString& name, bool exact);
 
@@ -37,6 +42,7 @@ public:
     QGroupBox* frm2 = nullptr;
     ReportList* lvResult = nullptr;
     QLabel* lbLimit = nullptr;       // says when the list is full
+    QLabel* lbHits = nullptr;        // the number of hits, or that nothing was found
     QPushButton* Command1 = nullptr;
 
     QString QueryText;
@@ -48,13 +54,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Adds a hit row (texts as stored; trimmed here) numbered HitNumber; false, adding nothing, when the
-    // list is full.
-    bool AddHit(const QString& number, const QString& name, const QString& type, const QString& path,
-                const QString& parent);
+    // One hit: the values as stored (the list trims them), the catalogue's name and its database file.
+    struct HitRow {
+        QVariant number, name, type;
+        QString catalogue, path;
+        QVariant parent, figure;
+    };
+    // Adds the hit's row, numbered HitNumber; false, adding nothing, when the list is full.
+    bool AddHit(const HitRow& hit);
     // The hits of the catalogue of folder from the search index; false when the index cannot answer for it.
     bool SearchIndexed(IndexedSearch& indexed, const QString& folder);
     void SearchFolder(const QString& folder);
+    void ShowHitCount();
     bool searching_ = false;
     bool stop_ = false;
     bool full_ = false;
