@@ -28,6 +28,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         requested_ = dataPath;
+        indexPath_ = SearchIndex::DefaultPath();   // the user's cache folder as it is now
         pending_ = true;
         stop_ = false;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -61,11 +62,11 @@ private:
         while (true) {
             changed_.wait(lock, [this] { return pending_ || stop_; });
             if (stop_) break;
-            const QString dataPath = requested_;
+            const QString dataPath = requested_, indexPath = indexPath_;
             pending_ = false;
             busy_ = true;
             lock.unlock();
-            const bool unsettled = Pass(dataPath);
+            const bool unsettled = Pass(dataPath, indexPath);
             lock.lock();
             if (unsettled && !pending_ && !stop_
                 && !changed_.wait_for(lock, kRetryPause, [this] { return pending_ || stop_; }))
@@ -84,9 +85,9 @@ private:
     }
 
     // One pass over the data folder; true when an entry could not be trusted yet and is worth another pass.
-    bool Pass(const QString& dataPath)
+    bool Pass(const QString& dataPath, const QString& indexPath)
     {
-        std::unique_ptr<SearchIndex::Index> index = SearchIndex::Index::OpenForWriting(dataPath);
+        std::unique_ptr<SearchIndex::Index> index = SearchIndex::Index::OpenForWriting(dataPath, indexPath);
         if (!index) return false;
         bool unsettled = false;
         try {
@@ -119,7 +120,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;
-    QString requested_;
+    QString requested_, indexPath_;
     bool pending_ = false;
     bool busy_ = false;
     bool stop_ = false;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmQuery::frmQuery()
@@ -71,6 +72,14 @@ frmQuery::frmQuery()
     layout->addWidget(frm2, 1);
     layout->addWidget(Command1, 0, Qt::AlignRight);
 
+    // Search as the user types: once typing pauses, and again when exact matching is switched.
+    typingPause_ = new QTimer(this);
+    typingPause_->setSingleShot(true);
+    typingPause_->setInterval(TypingPauseMs);
+    connect(typingPause_, &QTimer::timeout, this, &frmQuery::txtInput_Pause);
+    for (QLineEdit* input : {txtNO, txtName})
+        connect(input, &QLineEdit::textEdited, typingPause_, qOverload<>(&QTimer::start));
+    connect(chk1, &QCheckBox::clicked, typingPause_, qOverload<>(&QTimer::start));
     connect(cmdQuery, &QPushButton::clicked, this, &frmQuery::cmdQuery_Click);
     connect(Command1, &QPushButton::clicked, this, &frmQuery::Command1_Click);
     connect(lvResult, &ReportList::DblClick, this, &frmQuery::lvResult_DblClick);
@@ -109,10 +118,31 @@ QString frmQuery::BuildQueryText(const QString& partNumber, const QString& name,
     return sql;
 }
 
-void frmQuery::cmdQuery_Click()
+void frmQuery::cmdQuery_Click() { RunSearch(false); }
+
+void frmQuery::txtInput_Pause() { RunSearch(true); }
+
+void frmQuery::RunSearch(bool asYouType)
 {
     // The window lets events run between catalogues, so a second start could arrive mid-search.
     if (searching_) return;
+    typingPause_->stop();
+    const SearchIndex::Terms terms{txtNO->text().trimmed(), txtName->text().trimmed(), chk1->isChecked()};
+    const bool blank = terms.number.isEmpty() && terms.name.isEmpty();
+    const QStringList folders = blank ? QStringList() : ListSubfolders(ModExplor::DataPath);
+    std::optional<IndexedSearch> indexed;
+    if (!blank) indexed.emplace(terms);
+    if (asYouType && !blank) {
+        // As the user types, only the index answers quickly enough: with a catalogue it does not know as it
+        // is now, the search waits for Enter.
+        QStringList paths;
+        for (const QString& name : folders) paths << ModExplor::DataPath + name + QLatin1Char('/');
+        if (!indexed->AllFresh(paths)) {
+            lbHits->setText(ModExplor::IsEnglish() ? QStringLiteral("Press Enter or Query to search.")
+                                                   : QStringLiteral("请按回车键或“查询”按钮开始查询。"));
+            return;
+        }
+    }
     lvResult->RemoveAllColumns();
     lvResult->AddColumn(QStringLiteral("NO."), 500);
     lvResult->AddColumn(QStringLiteral("图号(PART NO.)"), 1500);
@@ -124,7 +154,7 @@ void frmQuery::cmdQuery_Click()
     lvResult->AddColumn(QStringLiteral("图序号(Fig. No.)"), 900);
     lbLimit->setVisible(false);
     lbHits->clear();
-    if (txtNO->text().trimmed().isEmpty() && txtName->text().trimmed().isEmpty()) return;
+    if (blank) return;
 
     QueryText = BuildQueryText(txtNO->text(), txtName->text(), chk1->isChecked());
     HitNumber = 1;
@@ -132,15 +162,13 @@ void frmQuery::cmdQuery_Click()
     stop_ = false;
     searching_ = true;
     QPointer<frmQuery> self(this);
-    const QStringList folders = ListSubfolders(ModExplor::DataPath);
     {
-        IndexedSearch indexed({txtNO->text().trimmed(), txtName->text().trimmed(), chk1->isChecked()});
         PaintThrottle throttle(lvResult);
         for (int i = folders.size() - 1; i >= 0; --i) {
             throttle.Step([] { QCoreApplication::processEvents(); });
             if (!self || stop_ || full_) break;
             const QString folder = ModExplor::DataPath + folders[i] + QLatin1Char('/');
-            if (!SearchIndexed(indexed, folder)) SearchFolder(folder);
+            if (!SearchIndexed(*indexed, folder)) SearchFolder(folder);
         }
     }
     if (!self) return;

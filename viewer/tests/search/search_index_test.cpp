@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -348,4 +350,47 @@ TEST_F(IndexedSearchTest, ATroubledIndexFileIsRebuiltOrBypassed)
     EXPECT_EQ(unwritable.count('\n'), 1) << unwritable.toStdString();
     EXPECT_EQ(Search({"1001"}), byFiles);
     qputenv("XDG_CACHE_HOME", cache);
+}
+
+// Waits for the hit count the search shows once it has run.
+testing::AssertionResult ShowsHits(frmQuery* q, const QString& text)
+{
+    if (QTest::qWaitFor([&] { return q->lbHits->text() == text; }, 5000)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the window says " << q->lbHits->text().toStdString();
+}
+
+TEST_F(IndexedSearchTest, SearchesAsTheUserTypesWhenTheIndexIsFresh)
+{
+    Add("a", Catalogue("CAT-A", {"1001-A", "2002-A"}));
+    Add("b", Catalogue("CAT-B", {"1001-B"}));
+    BuildIndex();
+    frmQuery* q = Forms::get<frmQuery>();
+    q->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(q));
+
+    QTest::keyClicks(q->txtNO, "100");
+    EXPECT_EQ(q->lvResult->Count(), 0);   // not while typing
+    QTest::qWait(frmQuery::TypingPauseMs / 3);
+    QTest::keyClicks(q->txtNO, "1-");
+    QTest::qWait(frmQuery::TypingPauseMs / 3);
+    EXPECT_EQ(q->lvResult->Count(), 0);
+    EXPECT_TRUE(ShowsHits(q, QString("找到 2 条结果")));
+    EXPECT_EQ(q->lvResult->SubItem(1, frmQuery::PartColumn).left(5), "1001-");
+
+    // The name box and the exact-matching box search too.
+    QTest::keyClicks(q->txtName, "BOLT 1001-B");
+    EXPECT_TRUE(ShowsHits(q, QString("找到 1 条结果")));
+    QTest::mouseClick(q->chk1, Qt::LeftButton);   // exact: no name is "BOLT 1001-B" exactly
+    EXPECT_TRUE(ShowsHits(q, QString("没有找到符合条件的零件。")));
+    QTest::mouseClick(q->chk1, Qt::LeftButton);
+    q->txtName->clear();
+
+    // With a catalogue the index does not know as it is now, typing waits for Enter, which still searches.
+    Add("c", Catalogue("CAT-C", {"1001-C"}));
+    QTest::keyClick(q->txtNO, Qt::Key_Backspace);
+    EXPECT_TRUE(ShowsHits(q, QString("请按回车键或“查询”按钮开始查询。")));
+    QTest::keyClick(q->txtNO, Qt::Key_Return);
+    EXPECT_EQ(q->lbHits->text(), "找到 6 条结果");   // the parts and their drawings D1001
+    QTest::mouseClick(q->cmdQuery, Qt::LeftButton);
+    EXPECT_EQ(q->lbHits->text(), "找到 6 条结果");
 }
