@@ -3,6 +3,7 @@
 #include "catalogue/BilingualName.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/frmExplore.h"
+#include "common/PageBuilds.h"
 #include "common/TextRules.h"
 #include "controls/ImageLists.h"
 #include "controls/KeyedTree.h"
@@ -12,6 +13,7 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,7 +26,7 @@ namespace {
 
 QString Text(const Recordset& records, const char* column)
 {
-    return TextRules::DisplayText(records.Fields(QString::fromUtf8(column)));
+    return TextRules::DisplayText(FieldOrNull(records, QString::fromUtf8(column)));
 }
 
 // Runs one step of the tree filling; a failure skips that step only, so the rest of the tree is still built.
@@ -140,6 +142,8 @@ void LimitCoverSize(float& width, float& height)
 void OpenSelectedCatalogue(frmExplore& w)
 {
     const QPointer<frmExplore> guard(&w);
+    if (PageBuilds::Deferred(QStringLiteral("book"), [guard] { if (guard) OpenSelectedCatalogue(*guard); })) return;
+    const PageBuilds::Building building;
     w.S1->SetContentHeight(0);
     w.S1->SetContentWidth(0);
     QCoreApplication::processEvents();

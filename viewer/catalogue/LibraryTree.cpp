@@ -10,6 +10,7 @@
 #include "controls/PaintThrottle.h"
 #include "controls/ScrollArea.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "drawing/MouseTools.h"
 
 #include <QCoreApplication>
@@ -35,9 +36,9 @@ bool ReadRootRow(const QString& databasePath, RootRow& row)
         Recordset records;
         records.Open(QStringLiteral("Select * from tblBook where 级 ='Root' "), connection);
         if (records.Eof()) return false;
-        row.libraryPath = TextRules::DisplayText(records.Fields(QStringLiteral("归属")));
-        row.key = TextRules::DisplayText(records.Fields(QStringLiteral("图号")));
-        row.name = TextRules::DisplayText(records.Fields(QStringLiteral("名称"))).toUpper();
+        row.libraryPath = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("归属")));
+        row.key = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("图号")));
+        row.name = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("名称"))).toUpper();
         return true;
     } catch (const std::exception&) {
         return false;

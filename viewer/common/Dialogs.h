@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -15,7 +16,8 @@ enum Buttons { OkOnly = 0, OkCancel = 1, YesNo = 4, Exclamation = 48, Question =
                DefaultButton2 = 256 };   // the second button (No, Cancel) answers Enter
 enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
-// Shows a message; an empty title gives the program's title. Returns the Answer pressed.
+// Shows a message; an empty title gives the program's title. Returns the Answer pressed. A message that only
+// informs (OK alone) asked for while a page or tree is being built is shown once the build has ended.
 int MsgBox(const QString& prompt, int buttons = OkOnly, const QString& title = QString(), QWidget* parent = nullptr);
 
 // Asks for a text. Returns false when the user cancels (text is then empty).
@@ -38,6 +40,8 @@ void Clear();                       // drops queued answers and the record of sh
 struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; };
 const QList<Shown>& Record();       // every box shown since the last Clear
 QStringList Prompts();              // the prompts of Record(), in order
+// Runs action once while the next box is open, as a user acting in its event loop would.
+void WhileShown(std::function<void()> action);
 } // namespace Script
 
 } // namespace Dialogs

@@ -4,6 +4,7 @@
 #include "catalogue/BilingualName.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/frmExplore.h"
+#include "common/PageBuilds.h"
 #include "common/TextRules.h"
 #include "controls/KeyedTree.h"
 #include "controls/PictureArray.h"
@@ -13,11 +14,13 @@
 #include "controls/Shape.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "drawing/Zoom.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidgetItem>
 #include <cmath>
 
@@ -98,26 +101,26 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
     const BasketAdd::Presence basket(drawingNumber);
     int counter = 1;
     for (; !rs.Eof(); rs.MoveNext(), ++counter) {
-        const QString part = Trimmed(rs.Fields(QStringLiteral("图号")));
-        const QString serial = Trimmed(rs.Fields(QStringLiteral("序号")));
-        const QVariant price = rs.Fields(QStringLiteral("价格"));
-        const double quantity = TextRules::NumericValue(rs.Fields(QStringLiteral("数量")));
-        const double weight = TextRules::NumericValue(rs.Fields(QStringLiteral("单重")));
+        const QString part = Trimmed(FieldOrNull(rs, QStringLiteral("图号")));
+        const QString serial = Trimmed(FieldOrNull(rs, QStringLiteral("序号")));
+        const QVariant price = FieldOrNull(rs, QStringLiteral("价格"));
+        const double quantity = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("数量")));
+        const double weight = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("单重")));
         const int icon = basket.IsInBasket(part, serial) ? 1 : 2;
         ReportList& list = *frm.LVpart;
         const int row = AddRow(list, QStringLiteral("B") + part + serial, serial, icon);
         list.SetSubItem(row, PartNumber, part);
-        list.SetSubItem(row, Name, ShownName(rs.Fields(QStringLiteral("名称")), english));
-        list.SetSubItem(row, Quantity, Trimmed(rs.Fields(QStringLiteral("数量"))));
-        if (counter - 1 < frm.PartNames.size()) frm.PartNames[counter - 1] = Text(rs.Fields(QStringLiteral("名称")));
+        list.SetSubItem(row, Name, ShownName(FieldOrNull(rs, QStringLiteral("名称")), english));
+        list.SetSubItem(row, Quantity, Trimmed(FieldOrNull(rs, QStringLiteral("数量"))));
+        if (counter - 1 < frm.PartNames.size()) frm.PartNames[counter - 1] = Text(FieldOrNull(rs, QStringLiteral("名称")));
         list.SetSubItem(row, UnitPrice, Text(price));
         list.SetSubItem(row, TotalPrice, TextRules::DecimalText(TextRules::NumericValue(price) * quantity));
         list.SetSubItem(row, UnitWeight, TextRules::DecimalText(weight));
         list.SetSubItem(row, TotalWeight, TextRules::DecimalText(weight * quantity));
         list.SetSubItem(row, Assembly, drawingNumber);
         list.SetSubItem(row, RowNumber, QString::number(counter));
-        const double x = TextRules::NumericValue(rs.Fields(QStringLiteral("x")));
-        const double y = TextRules::NumericValue(rs.Fields(QStringLiteral("y")));
+        const double x = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("x")));
+        const double y = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("y")));
         list.SetSubItem(row, X, TextRules::DecimalText(x));
         list.SetSubItem(row, Y, TextRules::DecimalText(y));
 
@@ -179,7 +182,7 @@ void FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, catalogueFolder, rs.Fields(QStringLiteral("文件")));
+    if (rs.RecordCount() > 0) ShowPicture(frm, catalogueFolder, FieldOrNull(rs, QStringLiteral("文件")));
     rs.Close();
 }
 } // namespace
@@ -202,6 +205,10 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
 
 void Load(frmExplore& frm)
 {
+    // A click that arrives while a page or the book tree is being built is answered once that build is done.
+    const QPointer<frmExplore> self(&frm);
+    if (PageBuilds::Deferred(QStringLiteral("page"), [self] { if (self) Load(*self); })) return;
+    const PageBuilds::Building building;
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();

@@ -14,11 +14,15 @@ class Picture {
 public:
     Picture() = default;
 
-    // An empty picture when the file is missing, is not a picture, or is too large to decode.
+    // An empty picture that says why when the file is missing, is not a picture, is damaged, or is too large
+    // to decode (refused from its header, before anything is allocated for its pixels).
     static Picture Load(const QString& path);
     static Picture FromImage(const QImage& image);
 
     bool IsNull() const { return naturalPixels_.isEmpty(); }
+    // Why an empty picture could not be loaded, in the interface's language; empty when no reason is known.
+    QString Why() const { return why_; }
+    static Picture Unreadable(const QString& why);
     // Natural size in pixels; twips are pixels x 15.
     QSize NaturalSize() const { return naturalPixels_; }
     // Draws the picture scaled into target.
@@ -32,4 +36,5 @@ private:
     QSize naturalPixels_;
     std::shared_ptr<const QImage> image_;
     std::shared_ptr<const Painter> painter_;
+    QString why_;
 };

@@ -8,6 +8,7 @@
 #include "controls/ReportList.h"
 #include "controls/WidgetHelpers.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,7 +161,7 @@ void frmQuery::SearchFolder(const QString& folder)
             }
             const QString number = QString::number(HitNumber);
             const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
-            auto text = [&](const char* field) { return BookRecordset->Fields(QString::fromUtf8(field)).toString(); };
+            auto text = [&](const char* field) { return FieldOrNull(*BookRecordset, QString::fromUtf8(field)).toString(); };
             lvResult->SetSubItem(row, 1, text("图号").trimmed());
             lvResult->SetSubItem(row, 2, text("名称").trimmed());
             lvResult->SetSubItem(row, 3, text("CheXingID"));

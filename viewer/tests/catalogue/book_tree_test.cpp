@@ -281,3 +281,17 @@ TEST_F(BookTreeTest, OnlyMouseClicksInTheLibraryTreeOpenACatalogue)
     ASSERT_NE(w->TVbook->Node("BC01"), nullptr);
     EXPECT_FALSE(w->TVbook->Node("BC01")->isExpanded());
 }
+
+TEST_F(BookTreeTest, ColumnsTheCatalogueLacksReadAsEmpty)
+{
+    const QString folder = Fixtures::AddToDataFolder(dir.path(), "d85", Book());
+    Connection db;
+    db.Open(DatabaseConnectionText(folder + "book.sd"));
+    for (const char* column : {"备注", "文件"})
+        db.Execute(QStringLiteral("alter table tblBook drop column ") + QString::fromUtf8(column));
+    db.Close();
+    frmExplore* w = Open("D85-1");
+    EXPECT_EQ(w->TVbook->Node("Root")->text(0), "推土机 D85 Bulldozer [版本:]");
+    EXPECT_EQ(Children(w->TVbook->Node("Root")), QStringList({"BC01", "BC02"}));
+    EXPECT_NE(w->TVbook->Node("BE110"), nullptr);
+}

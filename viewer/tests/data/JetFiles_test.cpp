@@ -7,6 +7,7 @@
 #include "data/JetFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -129,6 +130,16 @@ TEST_F(JetFilesTest, FilesTheConverterCannotReadFailToOpenWithoutLeavingAnything
     QByteArray noise = bytes;
     for (int i = 4096; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 253);
     EXPECT_FALSE(ErrorOf([&] { JetFiles::ConvertedCopy(write("noise.sd", noise)); }).isEmpty());
+
+    // A long value whose pages lead back into themselves: libmdb would read it without end; the converter
+    // refuses it at once, well within the time limit.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ErrorOf([&] {
+                  JetFiles::ConvertedCopy(TestSupport::Fixture("../../../fuzz/jet/regressions/long-value-chain-loop.mdb"));
+              }),
+              "a long value's pages lead back into themselves");
+    EXPECT_LT(timer.elapsed(), 5000);
 
     // A reader that hangs is stopped at the time limit; one that crashes is reported, not followed.
     JetFiles::SetTimeLimit(300);

@@ -1,5 +1,6 @@
 // The drawing page: part list cells, hotspots, picture and best fit, and the faults a catalogue can carry.
 #include "DrawingWindow.h"
+#include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <cstdio>
+#include <sys/resource.h>
 
 using namespace DrawingPage;
 
@@ -335,4 +338,80 @@ TEST_F(DrawingPageTest, DrawingOfACatalogueOpenedFromTheLibrary)
     EXPECT_TRUE(frm->imgMain->HasPicture());
     EXPECT_EQ(frm->HotImg->UBound(), 3);
     EXPECT_TRUE(frm->HotImg->Element(2)->isVisible());
+}
+
+TEST_F(DrawingPageTest, BasketThatCannotBeOpenedIsToldOnceThePageIsBuilt)
+{
+    Open(Catalogue());
+    // A folder where the basket should be.
+    ASSERT_TRUE(QFile::remove(program.file("order.mdb")));
+    ASSERT_TRUE(QDir().mkpath(program.file("order.mdb")));
+    Dialogs::Script::Clear();
+    int rowsWhenShown = -1;
+    // The user clicks another drawing while the box is open; before, that second page load ran inside the
+    // first and freed the record set the first was walking.
+    Dialogs::Script::WhileShown([&] {
+        rowsWhenShown = frm->LVpart->Count();
+        frm->TVbook->Select(frm->TVbook->Node(QStringLiteral("BE110")));
+        frm->TVbook_Click();
+    });
+    Click(QStringLiteral("BE100"));
+    TestSupport::Settle();
+    ASSERT_EQ(Dialogs::Script::Prompts().size(), 1);
+    EXPECT_TRUE(Dialogs::Script::Prompts().first().contains(QStringLiteral("无法打开购物箱")));
+    EXPECT_EQ(rowsWhenShown, 3);                     // E100's page was whole when the box appeared
+    EXPECT_EQ(frm->lbTitle->text(), QStringLiteral("E110"));
+    ASSERT_EQ(frm->LVpart->Count(), 1);
+    EXPECT_EQ(frm->LVpart->SubItem(1, PartNumber), QStringLiteral("6D125-20"));
+    EXPECT_TRUE(frm->imgMain->HasPicture());
+}
+
+TEST_F(DrawingPageTest, ColumnsTheCatalogueLacksReadAsEmpty)
+{
+    Open(Catalogue());
+    Connection db;
+    db.Open(DatabaseConnectionText(folder + "book.sd"));
+    for (const char* column : {"单重", "价格", "数量", "x", "y", "名称"})
+        db.Execute(QStringLiteral("alter table tblBook drop column ") + QString::fromUtf8(column));
+    db.Close();
+    Click(QStringLiteral("BE100"));
+    ASSERT_EQ(frm->LVpart->Count(), 3);
+    EXPECT_EQ(frm->LVpart->SubItem(1, PartNumber), QStringLiteral("6D125-13"));   // serial 0 first
+    EXPECT_EQ(frm->LVpart->SubItem(2, PartNumber), QStringLiteral("6D125-11"));
+    EXPECT_EQ(frm->LVpart->SubItem(2, Name), QString());
+    EXPECT_EQ(frm->LVpart->SubItem(2, UnitPrice), QString());
+    EXPECT_EQ(frm->LVpart->SubItem(2, TotalPrice), QStringLiteral("0"));
+    EXPECT_EQ(frm->LVpart->SubItem(2, X), QStringLiteral("0"));
+    EXPECT_TRUE(frm->imgMain->HasPicture());
+}
+
+TEST_F(DrawingPageTest, HostilePicturesAreRefusedWithoutTheMemoryTheyClaim)
+{
+    // The drawing's file replaced by pictures whose headers lie; the page shows its list, no picture, and the
+    // viewer's peak resident memory stays within a few hundred megabytes.
+    QByteArray gif("GIF89a");
+    gif.append("\xff\xff\xff\xff\x80\x00\x00\x00\x00\x00\xff\xff\xff", 13);
+    gif.append("\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02\x44\x01\x00\x3b", 16);
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"
+                                         "0000ea600000ea600802000000");   // IHDR of 60000 x 60000
+    png += QByteArray::fromHex("00000000") + QByteArray::fromHex("0000000049454e44ae426082");
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    for (const QByteArray& bytes : {gif, png}) {
+        Open(Catalogue());
+        QFile f(folder + "E100.rs_");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Click(QStringLiteral("BE100"));
+        EXPECT_EQ(frm->LVpart->Count(), 3);
+        EXPECT_FALSE(frm->imgMain->HasPicture());
+        Forms::unload<frmExplore>();
+        TestSupport::Settle();
+    }
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("peak resident memory: %ld MB before the hostile pages, %ld MB after\n", before.ru_maxrss / 1024,
+                after.ru_maxrss / 1024);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 100);
 }
