@@ -2,13 +2,11 @@
 // is the package's parts, separated by the byte 0x1E, stored uncompressed under the names below, so that
 // the fuzzer reaches the XML readers instead of spending itself on the zip's checksums.
 #include "FuzzSupport.h"
-#include "data/DataAccess.h"
-#include "data/spreadsheet/SpreadsheetReader.h"
+#include "ReadSheet.h"
 
 #include <QByteArray>
 #include <QList>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <zip.h>
 
 namespace {
@@ -41,14 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const bool package = size >= 2 && data[0] == 'P' && data[1] == 'K';
     const std::string path = package ? Fuzz::WriteFile("prices.xlsx", data, size) : Package(data, size);
-    try {
-        const SheetTable sheet = ReadWorksheet(QString::fromStdString(path), QStringLiteral("sheet1"));
-        for (const auto& row : sheet.rows)
-            if (row.size() != sheet.columns.size()) {
-                std::fprintf(stderr, "xlsx: a row without a value for every column\n");
-                std::abort();
-            }
-    } catch (const DataError&) {
-    }
+    ReadSheet(QString::fromStdString(path));
     return 0;
 }
