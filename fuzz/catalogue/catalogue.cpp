@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "Fixtures.h"
 #include "ModExplor.h"
+#include "basket/BasketStore.h"
 #include "catalogue/frmExplore.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -30,13 +32,17 @@ QList<QTreeWidgetItem*> Nodes(KeyedTree& tree, int picture, int most)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The basket, the temporary folder and the Jet cache in this process's own folder.
+    qputenv("XDG_DATA_HOME", Folder("user-data").toUtf8());
+    qputenv("XDG_CACHE_HOME", Folder("user-cache").toUtf8());
     static QApplication app(*argc, *argv);
     Dialogs::Script::Enable();
     QDir().mkpath(Folder("program"));
     QDir().mkpath(Folder("data/book"));
     ModExplor::SetProgramFolder(Folder("program"));
     ModExplor::DataPath = Folder("data/");
-    Fixtures::WriteBasket(Folder("program/order.mdb"));
+    QDir().mkpath(QFileInfo(BasketStore::BasketPath()).path());
+    Fixtures::WriteBasket(BasketStore::BasketPath());
     JetFiles::SetConverterPath(QStringLiteral(MARLINEX_PROGRAM_DIR "/marlinex-jet"));
     JetFiles::SetTimeLimit(10000);
     return 0;

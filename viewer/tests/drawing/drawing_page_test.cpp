@@ -344,8 +344,8 @@ TEST_F(DrawingPageTest, BasketThatCannotBeOpenedIsToldOnceThePageIsBuilt)
 {
     Open(Catalogue());
     // A folder where the basket should be.
-    ASSERT_TRUE(QFile::remove(program.file("order.mdb")));
-    ASSERT_TRUE(QDir().mkpath(program.file("order.mdb")));
+    ASSERT_TRUE(QFile::remove(BasketStore::BasketPath()));
+    ASSERT_TRUE(QDir().mkpath(BasketStore::BasketPath()));
     Dialogs::Script::Clear();
     int rowsWhenShown = -1;
     // The user clicks another drawing while the box is open; before, that second page load ran inside the
