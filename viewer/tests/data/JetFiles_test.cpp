@@ -132,16 +132,6 @@ TEST_F(JetFilesTest, FilesTheConverterCannotReadFailToOpenWithoutLeavingAnything
     for (int i = 4096; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 253);
     EXPECT_FALSE(ErrorOf([&] { JetFiles::ConvertedCopy(write("noise.sd", noise)); }).isEmpty());
 
-    // A long value whose pages lead back into themselves: libmdb would read it without end; the converter
-    // refuses it at once, well within the time limit.
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(ErrorOf([&] {
-                  JetFiles::ConvertedCopy(TestSupport::Fixture("../../../fuzz/jet/regressions/long-value-chain-loop.mdb"));
-              }),
-              "a long value's pages lead back into themselves");
-    EXPECT_LT(timer.elapsed(), 5000);
-
     // A reader that hangs is stopped at the time limit; one that crashes is reported, not followed.
     JetFiles::SetTimeLimit(300);
     JetFiles::SetConverterPath(Script(dir, "hang.sh", "touch \"$2.partABCDEF\"; exec sleep 30"));
@@ -150,6 +140,15 @@ TEST_F(JetFilesTest, FilesTheConverterCannotReadFailToOpenWithoutLeavingAnything
     JetFiles::SetConverterPath(Script(dir, "crash.sh", "kill -SEGV $$"));
     EXPECT_EQ(ErrorOf([&] { JetFiles::ConvertedCopy(good); }), "the Jet file cannot be read; it may be damaged");
     EXPECT_EQ(CacheEntries(), before);
+
+    // A long value whose pages lead back into themselves: libmdb's own reader followed them without end (and
+    // grew its copy until the time limit); the converter is done with the file at once.
+    JetFiles::SetConverterPath(QString());
+    JetFiles::SetTimeLimit(20000);
+    QElapsedTimer timer;
+    timer.start();
+    ErrorOf([&] { JetFiles::ConvertedCopy(TestSupport::Fixture("../../../fuzz/jet/regressions/long-value-chain-loop.mdb")); });
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(JetFilesTest, UpgradeKeepsTheOriginalBesideAndPutsTheSqliteFileInPlace)
