@@ -14,8 +14,10 @@
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
 #include "data/OptionalFields.h"
+#include "drawing/DrawingPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <cmath>
@@ -52,6 +54,7 @@ void ClearPage(frmExplore& w)
     w.TVbook->RemoveAll();
     for (int i = w.HotImg->UBound(); i >= 1; --i) w.HotImg->Unload(i);
     w.imgMain->RemovePicture();
+    DrawingPage::ShowPictureNotice(w, QString());
     w.LVpart->RemoveAllRows();
     w.Shp->setVisible(false);
     w.lbTitle->setVisible(false);
@@ -103,7 +106,16 @@ bool ShowCover(frmExplore& w, const QString& folder)
     PictureBox& img = *w.imgMain;
     img.SetStretch(true);
     img.RemovePicture();
-    if (!img.LoadPicture(CatalogueFiles::Find(folder, CatalogueFiles::Cover))) return false;
+    const QString cover = CatalogueFiles::Find(folder, CatalogueFiles::Cover);
+    if (!img.LoadPicture(cover)) {
+        // A cover that is there but refused (damaged, or claiming a huge size) says why; none is no news.
+        const QString why = img.CurrentPicture().Why();
+        if (QFileInfo(cover).isFile() && !why.isEmpty())
+            DrawingPage::ShowPictureNotice(w, (ModExplor::IsEnglish() ? QStringLiteral("The cover %1 cannot be shown: %2")
+                                                                       : QStringLiteral("无法显示封面 %1：%2"))
+                                                  .arg(QFileInfo(cover).fileName(), why));
+        return false;
+    }
     img.SetStretch(false);
     img.SetStretch(true);
     img.Move(0, 0);

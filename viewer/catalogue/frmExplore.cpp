@@ -275,12 +275,6 @@ void frmExplore::mnuFile_Open_Click() { RefreshLibrary(); }
 
 void frmExplore::mnuFile_Exit_Click() { close(); }
 
-void frmExplore::mnuHelp_Con_Click()
-{
-    QString document = ModExplor::ProgramFolder() + QStringLiteral("/MarlinexHelp.doc");
-    ModExplor::OpenWithShell(document);
-}
-
 void frmExplore::mnuOrder1_2_Click()
 {
     // Nothing to copy when no row is selected.

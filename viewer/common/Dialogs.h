@@ -25,8 +25,9 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
               QWidget* parent = nullptr);
 
 // Qt filter texts ("Text (*.txt);;All Files (*)"). Return "" when cancelled.
-QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter);
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter);
+// The dialogs open at startPath (a folder, or a folder and a file name), or where the toolkit chooses.
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
 
 // Test scripting. Once enabled, nothing is shown: each box takes the next queued answer (an Answer for
 // message boxes, a QString for input boxes and file dialogs, a null QVariant for "cancel"); with an empty
@@ -37,7 +38,8 @@ void Disable();
 bool Enabled();
 void Push(const QVariant& answer);
 void Clear();                       // drops queued answers and the record of shown boxes
-struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; };
+// defaultText: an input box's default text, a file dialog's filter; startPath: where a file dialog opens.
+struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; QString startPath; };
 const QList<Shown>& Record();       // every box shown since the last Clear
 QStringList Prompts();              // the prompts of Record(), in order
 // Runs action once while the next box is open, as a user acting in its event loop would.

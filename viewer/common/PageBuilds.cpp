@@ -48,6 +48,13 @@ bool Deferred(const QString& kind, std::function<void()> again)
     return true;
 }
 
+bool Waits(const QString& kind)
+{
+    for (const Waiting& w : waiting)
+        if (w.kind == kind) return true;
+    return false;
+}
+
 void AfterBuilds(std::function<void()> work)
 {
     if (depth == 0) work();

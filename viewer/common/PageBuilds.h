@@ -24,6 +24,10 @@ bool Running();
 // A build of the same kind asked for again while waiting replaces the earlier request (the latest click counts).
 bool Deferred(const QString& kind, std::function<void()> again);
 
+// Whether a build of kind waits for the running ones (the running one may then skip what only its own
+// result needed).
+bool Waits(const QString& kind);
+
 // Runs work now, or after the running builds when one runs (each piece of work waits, none replaces another).
 void AfterBuilds(std::function<void()> work);
 

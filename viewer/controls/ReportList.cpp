@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 enum Role { KeyRole = Qt::UserRole + 1, IconRole };
@@ -53,6 +54,22 @@ void ReportList::AddColumn(const QString& heading, int widthTwips, Alignment ali
     h->setText(column, heading);
     h->setTextAlignment(column, QtAlignment(alignment));
     setColumnWidth(column, Twips::ToPixels(widthTwips));
+}
+
+void ReportList::FitColumnsToContent()
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) * 2;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int wanted = qMax(header()->sectionSizeHint(c), sizeHintForColumn(c) + margin);
+        if (wanted > columnWidth(c)) setColumnWidth(c, wanted);
+    }
+}
+
+int ReportList::ColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    return width;
 }
 
 void ReportList::SetColumnAlignment(int column, Alignment alignment)

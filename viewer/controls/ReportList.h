@@ -21,6 +21,10 @@ public:
     void SetColumnAlignment(int column, Alignment alignment);
     void RemoveAllColumns();
     int ColumnCount() const { return columnCount(); }
+    // Widens each column to fit its heading and its widest cell; a column is never made narrower.
+    void FitColumnsToContent();
+    // The width of all columns together, in pixels.
+    int ColumnsWidth() const;
 
     // Adds a row at the end; 0 when the key is already in the list, else the new row's position.
     int AddRow(const QString& key, const QString& text, int smallIcon = 0);

@@ -15,10 +15,13 @@
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
 #include "data/OptionalFields.h"
+#include "drawing/ReadAhead.h"
 #include "drawing/Zoom.h"
+#include "pictures/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFuture>
 #include <QLabel>
 #include <QPointer>
 #include <QTreeWidgetItem>
@@ -28,6 +31,8 @@ namespace DrawingPage {
 
 namespace {
 const QString kDrawingTag = QStringLiteral("D1");
+// Page loads wait for each other (PageBuilds); a later one waiting makes the running one drop its picture.
+const QString kPageBuild = QStringLiteral("page");
 
 struct Column {
     const char* bilingual;
@@ -140,17 +145,23 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
     rs.Close();
 }
 
-// Loads the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
+// Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
 // that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant& file)
+void ShowPicture(frmExplore& frm, const QString& path, const QFuture<Picture>& decoding)
 {
-    const QString path = PictureFile(catalogueFolder, Text(file));
     frm.imgMain->RemovePicture();
-    if (path.isEmpty() || !frm.imgMain->LoadPicture(path)) {
+    const Picture picture = decoding.isValid() ? decoding.result() : Picture();
+    if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString why = picture.Why();
+        if (!why.isEmpty())
+            ShowPictureNotice(frm, (ModExplor::IsEnglish() ? QStringLiteral("The drawing %1 cannot be shown: %2")
+                                                           : QStringLiteral("无法显示图纸 %1：%2"))
+                                       .arg(QFileInfo(path).fileName(), why));
         return;
     }
+    frm.imgMain->SetPicture(picture);
     frm.imgMain->SetStretch(false);
     frm.imgMain->SetStretch(true);
     frm.imgMain->Move(0, 0);
@@ -161,7 +172,9 @@ void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant
     frm.mnuTools_Shi_Click();
 }
 
-void FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder)
+// False when another page load waits (asked for while this one let events run): this page's picture is
+// then dropped.
+bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder)
 {
     ModExplor::CurrentBookPath = CatalogueFiles::Find(catalogueFolder, CatalogueFiles::Database);
     ModExplor::BookConnectionString = DatabaseConnectionText(ModExplor::CurrentBookPath);
@@ -176,16 +189,35 @@ void FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     frm.lbTitle->setVisible(true);
 
     ModExplor::BookConnection->Open(ModExplor::BookConnectionString);
+    // The picture decodes on a worker thread while the list and the hotspots are built here.
+    const QString picture = DrawingPictureFile(*ModExplor::BookConnection, catalogueFolder, drawingNumber);
+    const QFuture<Picture> decoding =
+        picture.isEmpty() ? QFuture<Picture>() : PictureLoader::Request(picture, Zoom::BestFitPixels(frm));
     FillParts(frm, drawingNumber, ModExplor::IsEnglish());
+    // The list goes on screen before the picture is waited for.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (PageBuilds::Waits(kPageBuild)) return false;
     ModExplor::BookRecordset = std::make_shared<Recordset>();
     Recordset& rs = *ModExplor::BookRecordset;
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, catalogueFolder, FieldOrNull(rs, QStringLiteral("文件")));
+    if (rs.RecordCount() > 0) ShowPicture(frm, picture, decoding);
     rs.Close();
+    return true;
 }
 } // namespace
+
+QString DrawingPictureFile(Connection& connection, const QString& catalogueFolder, const QString& drawingNumber)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
+                QStringLiteral("'"),
+            connection, 1, 3);
+    const QString path = rs.RecordCount() > 0 ? PictureFile(catalogueFolder, Text(FieldOrNull(rs, QStringLiteral("文件")))) : QString();
+    rs.Close();
+    return path;
+}
 
 QString PictureFile(const QString& catalogueFolder, const QString& file)
 {
@@ -203,16 +235,34 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+void ShowPictureNotice(frmExplore& frm, const QString& text)
+{
+    auto* notice = frm.S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"), Qt::FindDirectChildrenOnly);
+    if (!notice && text.isEmpty()) return;
+    if (!notice) {
+        notice = new QLabel(frm.S1);
+        notice->setObjectName(QStringLiteral("lbPictureNotice"));
+        notice->setWordWrap(true);
+        notice->setMargin(12);
+        notice->setTextFormat(Qt::PlainText);
+    }
+    notice->setText(text);
+    notice->setGeometry(0, 0, frm.S1->width(), notice->heightForWidth(frm.S1->width()));
+    notice->setVisible(!text.isEmpty());
+    notice->raise();
+}
+
 void Load(frmExplore& frm)
 {
     // A click that arrives while a page or the book tree is being built is answered once that build is done.
     const QPointer<frmExplore> self(&frm);
-    if (PageBuilds::Deferred(QStringLiteral("page"), [self] { if (self) Load(*self); })) return;
+    if (PageBuilds::Deferred(kPageBuild, [self] { if (self) Load(*self); })) return;
     const PageBuilds::Building building;
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
     frm.imgMain->RemovePicture();
+    ShowPictureNotice(frm, QString());
     frm.imgMain->SetStretch(false);
     // Without a picture the control has no size, so an empty page scrolls nothing.
     frm.imgMain->Move(0, 0, 0, 0);
@@ -226,10 +276,11 @@ void Load(frmExplore& frm)
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
     const QString catalogueFolder = KeyedTree::Tag(frm.TVbooks->SelectedNode());
     try {
-        FillPage(frm, drawingNumber, catalogueFolder);
+        if (!FillPage(frm, drawingNumber, catalogueFolder)) return;
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }
+    ReadAhead::Schedule(frm);
     frm.S1->SetContentHeight(static_cast<int32_t>(std::lrint(frm.imgMain->Height())));
     frm.S1->SetContentWidth(static_cast<int32_t>(std::lrint(frm.imgMain->Width())));
 }

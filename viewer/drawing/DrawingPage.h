@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Connection;
 class frmExplore;
 
 namespace DrawingPage {
@@ -27,9 +28,15 @@ inline constexpr int MiddleButton = 4;
 // Clears the page and, for a drawing node selected in TVbook, builds it from the open catalogue.
 void Load(frmExplore& frm);
 
+// A drawing whose picture is there but cannot be drawn says so in the drawing area (a label over S1, named
+// lbPictureNotice), naming the file and why, instead of leaving the area empty. An empty text removes it.
+void ShowPictureNotice(frmExplore& frm, const QString& text);
+
 // The picture file of a drawing row's 文件 inside the catalogue folder: its last four characters become
 // ".rs_", a name differing only in letter case is accepted, and a name that would leave the folder
 // (an absolute path or a ".." part) gives "" as a missing file does.
 QString PictureFile(const QString& catalogueFolder, const QString& file);
+// The picture file of a drawing by its drawing row; "" without a drawing row or a file.
+QString DrawingPictureFile(Connection& connection, const QString& catalogueFolder, const QString& drawingNumber);
 
 } // namespace DrawingPage

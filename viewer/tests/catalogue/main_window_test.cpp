@@ -2,7 +2,9 @@
 // need no other window (refresh, exit, quit, help document, copying a part number).
 #include "Fixtures.h"
 #include "ModExplor.h"
+#include "ScratchDesktop.h"
 #include "TestSupport.h"
+#include "about/frmHelp.h"
 #include "catalogue/frmExplore.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
@@ -221,24 +223,41 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
 
-TEST_F(MainWindowTest, HelpOpensTheDocumentOfTheProgramFolder)
+// Help goes to the desktop's office program when one opens the help document; otherwise (no program, or no
+// document) the same help is shown in a window of the program, never a bare "choose a program".
+TEST_F(MainWindowTest, HelpGoesToTheOfficeProgramOrElseToTheHelpWindow)
 {
+    TestSupport::ScratchDesktop desktop;
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     frmExplore* w = Forms::get<frmExplore>();
     const QString document = ModExplor::ProgramFolder() + "/MarlinexHelp.doc";
     QFile::remove(document);
-    w->mnuHelp_Con->trigger();                       // missing: nothing at all
-    EXPECT_TRUE(catcher.urls.isEmpty());
-    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+    const auto helpWindowShown = [] {
+        frmHelp* help = Forms::loaded<frmHelp>();
+        const bool shown = help && help->isVisible() && !help->isModal();
+        Forms::unload<frmHelp>();
+        TestSupport::Settle();
+        return shown;
+    };
+    w->mnuHelp_Con->trigger();   // no document
+    EXPECT_TRUE(helpWindowShown());
 
     QFile f(document);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("help");
+    f.write("{\\rtf1\\ansi Marlinex help\\par}");
     f.close();
+    w->mnuHelp_Con->trigger();   // nothing opens it
+    EXPECT_TRUE(helpWindowShown());
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+
+    desktop.Associate(QStringLiteral("text/rtf"));
     w->mnuHelp_Con->trigger();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), document);
+    EXPECT_EQ(Forms::loaded<frmHelp>(), nullptr);
+    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
     QDesktopServices::unsetUrlHandler("file");
     QFile::remove(document);
 }

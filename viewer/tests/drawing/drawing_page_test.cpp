@@ -1,18 +1,19 @@
 // The drawing page: part list cells, hotspots, picture and best fit, and the faults a catalogue can carry.
 #include "DrawingWindow.h"
+#include "HostilePictures.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/Zoom.h"
+#include "pictures/PictureLoader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace DrawingPage;
 
@@ -387,31 +388,38 @@ TEST_F(DrawingPageTest, ColumnsTheCatalogueLacksReadAsEmpty)
 
 TEST_F(DrawingPageTest, HostilePicturesAreRefusedWithoutTheMemoryTheyClaim)
 {
-    // The drawing's file replaced by pictures whose headers lie; the page shows its list, no picture, and the
-    // viewer's peak resident memory stays within a few hundred megabytes.
-    QByteArray gif("GIF89a");
-    gif.append("\xff\xff\xff\xff\x80\x00\x00\x00\x00\x00\xff\xff\xff", 13);
-    gif.append("\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02\x44\x01\x00\x3b", 16);
-    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"
-                                         "0000ea600000ea600802000000");   // IHDR of 60000 x 60000
-    png += QByteArray::fromHex("00000000") + QByteArray::fromHex("0000000049454e44ae426082");
-    rusage before {};
-    getrusage(RUSAGE_SELF, &before);
-    for (const QByteArray& bytes : {gif, png}) {
+    // The drawing's file, and its neighbour's that is read ahead, replaced by pictures whose headers lie: the
+    // page shows its list and, in the drawing area, why there is no picture; the viewer's peak resident memory
+    // stays within a few hundred megabytes.
+    struct Case { const char* name; QByteArray bytes; const char* why; };
+    const Case cases[] = {
+        {"PNG with a text chunk of 2 GB", HostilePictures::PngWithHugeTextChunk(), "图片文件已损坏"},
+        {"PNG of 60000 x 60000", HostilePictures::PngClaiming(60000, 60000), "图片太大，无法显示"},
+        {"GIF of 65535 x 65535", HostilePictures::GifClaiming65535(), "图片太大，无法显示"},
+        {"JPEG of 60000 x 60000", HostilePictures::JpegClaiming60000(), "图片太大，无法显示"},
+    };
+    const long before = HostilePictures::PeakResidentMB();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Open(Catalogue());
-        QFile f(folder + "E100.rs_");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
+        for (const char* drawing : {"E100", "E110"}) {
+            QFile f(folder + drawing + ".rs_");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
         Click(QStringLiteral("BE100"));
         EXPECT_EQ(frm->LVpart->Count(), 3);
         EXPECT_FALSE(frm->imgMain->HasPicture());
+        const auto* notice = frm->S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"));
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), QStringLiteral("无法显示图纸 E100.rs_：") + QString::fromUtf8(c.why));
+        TestSupport::Settle();
+        PictureLoader::WaitForWorkers();   // E110's picture read ahead
         Forms::unload<frmExplore>();
         TestSupport::Settle();
     }
-    rusage after {};
-    getrusage(RUSAGE_SELF, &after);
-    std::printf("peak resident memory: %ld MB before the hostile pages, %ld MB after\n", before.ru_maxrss / 1024,
-                after.ru_maxrss / 1024);
-    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 100);
+    const long after = HostilePictures::PeakResidentMB();
+    std::printf("peak resident memory: %ld MB before the hostile pages, %ld MB after\n", before, after);
+    EXPECT_LT(after - before, 100);
 }

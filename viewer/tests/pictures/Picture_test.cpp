@@ -1,108 +1,17 @@
 // Raster pictures loaded by content: files of the common programs load; damaged and hostile ones are refused
 // from their headers, quickly, with their reason, and without the memory their headers claim.
+#include "HostilePictures.h"
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "pictures/Picture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QtEndian>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using TestSupport::ScratchDir;
-
-namespace {
-
-QByteArray Png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray BigEndian32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-quint32 Crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char c : bytes) {
-        crc ^= static_cast<quint8>(c);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A chunk with a correct checksum and the length field given (the true length or a lie).
-QByteArray Chunk(const QByteArray& type, const QByteArray& data, quint32 lengthField)
-{
-    const QByteArray body = type + data;
-    const quint32 crc = Crc32(body);
-    return BigEndian32(lengthField) + body + BigEndian32(crc);
-}
-
-// A valid 96 x 64 picture with a text chunk after its header whose length field says 0x7FFFFFFF.
-QByteArray PngWithHugeTextChunk()
-{
-    const QByteArray png = Png(QImage(96, 64, QImage::Format_RGB32));
-    const int afterHeader = 8 + 12 + 13;
-    return png.left(afterHeader) + Chunk("tEXt", QByteArray("Comment\0x", 9), 0x7fffffff) + png.mid(afterHeader);
-}
-
-// A PNG whose header claims width x height pixels, with a few bytes of picture data.
-QByteArray PngClaiming(quint32 width, quint32 height)
-{
-    QByteArray header = BigEndian32(width) + BigEndian32(height);
-    header.append("\x08\x02\x00\x00\x00", 5);
-    const QByteArray data = QByteArray::fromHex("789c030000000001");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header, 13) + Chunk("IDAT", data, data.size()) +
-           Chunk("IEND", QByteArray(), 0);
-}
-
-// A GIF whose logical screen and only image claim 65535 x 65535 pixels.
-QByteArray GifClaiming65535()
-{
-    QByteArray b("GIF89a");
-    b.append("\xff\xff\xff\xff\x80\x00\x00", 7);          // screen, global palette of 2
-    b.append("\x00\x00\x00\xff\xff\xff", 6);
-    b.append("\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00", 10);   // image descriptor
-    b.append("\x02\x02\x44\x01\x00\x3b", 6);
-    return b;
-}
-
-// A real baseline JPEG whose frame header is changed to claim 60000 x 60000 pixels.
-QByteArray JpegClaiming60000()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(24, 16, QImage::Format_RGB32).save(&buffer, "JPEG");
-    const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
-    if (frame >= 0) {
-        qToBigEndian<quint16>(60000, bytes.data() + frame + 5);
-        qToBigEndian<quint16>(60000, bytes.data() + frame + 7);
-    }
-    return bytes;
-}
-
-long PeakResidentMB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-} // namespace
+using namespace HostilePictures;
 
 TEST(Picture, FilesOfTheCommonProgramsLoadByContent)
 {
@@ -137,6 +46,7 @@ TEST(Picture, DamagedAndHostileFilesAreRefusedWithTheirReason)
         {"BMP of 30000 x 30000 with 16 bytes of pixels", bmpHeader, "图片文件已损坏", "the picture file is damaged"},
         {"text", "this is not a picture", "文件不是图片", "the file is not a picture"},
     };
+    const auto eighthSize = [](QSize natural) { return natural / 8; };
     const long before = PeakResidentMB();
     for (const bool english : {false, true}) {
         ModExplor::LanguageFlag = english ? QStringLiteral("1") : QStringLiteral("0");
@@ -147,15 +57,25 @@ TEST(Picture, DamagedAndHostileFilesAreRefusedWithTheirReason)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
             f.close();
-            QElapsedTimer timer;
-            timer.start();
-            const Picture p = Picture::Load(path);
-            EXPECT_LT(timer.elapsed(), 2000);
-            EXPECT_TRUE(p.IsNull());
-            EXPECT_EQ(p.Why(), QString::fromUtf8(english ? c.english : c.chinese));
+            // Alone, and as the drawing page loads it: for a shown size, where a JPEG is decoded reduced.
+            for (const Picture::ShownSize& shown : {Picture::ShownSize(), Picture::ShownSize(eighthSize)}) {
+                QElapsedTimer timer;
+                timer.start();
+                const Picture p = Picture::Load(path, shown);
+                EXPECT_LT(timer.elapsed(), 2000);
+                EXPECT_TRUE(p.IsNull());
+                EXPECT_EQ(p.Why(), QString::fromUtf8(english ? c.english : c.chinese));
+            }
         }
         EXPECT_EQ(Picture::Load(dir.file(QStringLiteral("none.rs_"))).Why(),
                   english ? QStringLiteral("the picture file is missing") : QStringLiteral("图片文件不存在"));
+        // A file of 300 MB (sparse: nothing of it is written) is not read at all.
+        QFile huge(dir.file(QStringLiteral("huge.rs_")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(300) << 20));
+        huge.close();
+        EXPECT_EQ(Picture::Load(huge.fileName()).Why(),
+                  english ? QStringLiteral("the picture is too large to show") : QStringLiteral("图片太大，无法显示"));
     }
     ModExplor::LanguageFlag = QVariant();
     // None of them made the process take the memory its header claims.
