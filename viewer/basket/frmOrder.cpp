@@ -8,7 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "common/TextRules.h"
-#include "common/WindowSizes.h"
+#include "common/WindowState.h"
 #include "controls/ReportList.h"
 #include "controls/Twips.h"
 #include "controls/WidgetHelpers.h"
@@ -134,7 +134,7 @@ void frmOrder::BuildMenus()
 void frmOrder::SetEnglishCaptions()
 {
     setWindowTitle(QStringLiteral("Order"));
-    lbTotle->setText(QStringLiteral("T-Pritc:"));
+    lbTotle->setText(QStringLiteral("T-Price:"));
     cmdSelectAll->setText(QStringLiteral("Select All"));
     CmdCancleSelect->setText(QStringLiteral("Select Cancel"));
     cmdDeleteS->setText(QStringLiteral("Delete All"));
@@ -155,7 +155,7 @@ void frmOrder::Form_Load()
 
 void frmOrder::SizeToContent()
 {
-    LVpart->FitColumnsToContent();
+    LVpart->FitColumns();
     // The list with its frame and scroll bar, and the tool row's controls, inside the margins of the layout.
     const int frame = 2 * LVpart->frameWidth();
     const int listWidth = LVpart->ColumnsWidth() + frame + LVpart->verticalScrollBar()->sizeHint().width();
@@ -168,7 +168,7 @@ void frmOrder::SizeToContent()
     const int width = std::max(listWidth + Twips::ToPixels(300), toolsRight + Twips::ToPixels(150)) + Twips::ToPixels(400);
     const int height = listHeight + Twips::ToPixels(300 + 200 + kToolsHeight + 600);
     QSize wanted = QSize(width, height).expandedTo(kDesignSize);
-    const QSize saved = WindowSizes::Saved(objectName());
+    const QSize saved = WindowState::Size(objectName());
     if (saved.isValid()) wanted = saved;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
     resize(wanted);
@@ -176,7 +176,7 @@ void frmOrder::SizeToContent()
 
 void frmOrder::hideEvent(QHideEvent* event)
 {
-    WindowSizes::Save(objectName(), size());
+    WindowState::SetSize(objectName(), size());
     QDialog::hideEvent(event);
 }
 

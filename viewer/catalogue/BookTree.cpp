@@ -14,9 +14,10 @@
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
 #include "data/OptionalFields.h"
-#include "drawing/DrawingPage.h"
+#include "drawing/PictureNotice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -54,10 +55,10 @@ void ClearPage(frmExplore& w)
     w.TVbook->RemoveAll();
     for (int i = w.HotImg->UBound(); i >= 1; --i) w.HotImg->Unload(i);
     w.imgMain->RemovePicture();
-    DrawingPage::ShowPictureNotice(w, QString());
     w.LVpart->RemoveAllRows();
     w.Shp->setVisible(false);
     w.lbTitle->setVisible(false);
+    PictureNotice::Clear(w);
 }
 
 void FillBookTree(KeyedTree& tree, bool english)
@@ -110,10 +111,7 @@ bool ShowCover(frmExplore& w, const QString& folder)
     if (!img.LoadPicture(cover)) {
         // A cover that is there but refused (damaged, or claiming a huge size) says why; none is no news.
         const QString why = img.CurrentPicture().Why();
-        if (QFileInfo(cover).isFile() && !why.isEmpty())
-            DrawingPage::ShowPictureNotice(w, (ModExplor::IsEnglish() ? QStringLiteral("The cover %1 cannot be shown: %2")
-                                                                       : QStringLiteral("无法显示封面 %1：%2"))
-                                                  .arg(QFileInfo(cover).fileName(), why));
+        if (QFileInfo(cover).isFile() && !why.isEmpty()) PictureNotice::Show(w, QDir::toNativeSeparators(cover), why);
         return false;
     }
     img.SetStretch(false);

@@ -15,11 +15,14 @@
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
 #include "data/OptionalFields.h"
+#include "drawing/PictureNotice.h"
 #include "drawing/ReadAhead.h"
 #include "drawing/Zoom.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/PictureReasons.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QLabel>
@@ -81,6 +84,15 @@ void ClearPage(frmExplore& frm)
     for (int i = frm.HotImg->UBound(); i >= 1; --i) frm.HotImg->Unload(i);
 }
 
+void ClearPicture(frmExplore& frm)
+{
+    frm.imgMain->RemovePicture();
+    frm.imgMain->SetStretch(false);
+    // Without a picture the control has no size, so an empty page scrolls nothing.
+    frm.imgMain->Move(0, 0, 0, 0);
+    PictureNotice::Clear(frm);
+}
+
 void AddColumns(frmExplore& frm, bool english)
 {
     for (const Column& c : kColumns)
@@ -139,6 +151,7 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
                       static_cast<float>((y - HotspotOffsetPixels) * Twips::PerPixel));
         }
         hot->SetTag(part);
+        hot->setToolTip(HotspotTooltip(list, row));
         hot->BringToFront();
         hot->setVisible(false);
     }
@@ -146,8 +159,9 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
 }
 
 // Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
-// that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QString& path, const QFuture<Picture>& decoding)
+// that is not a picture or one too large to decode leaves the page without a picture and says so, naming the
+// file found at path, or the name the drawing row gives when none was found.
+void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QString& path, const QString& named)
 {
     frm.imgMain->RemovePicture();
     const Picture picture = decoding.isValid() ? decoding.result() : Picture();
@@ -155,10 +169,8 @@ void ShowPicture(frmExplore& frm, const QString& path, const QFuture<Picture>& d
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
         const QString why = picture.Why();
-        if (!why.isEmpty())
-            ShowPictureNotice(frm, (ModExplor::IsEnglish() ? QStringLiteral("The drawing %1 cannot be shown: %2")
-                                                           : QStringLiteral("无法显示图纸 %1：%2"))
-                                       .arg(QFileInfo(path).fileName(), why));
+        PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path),
+                            why.isEmpty() ? PictureReasons::Missing() : why);
         return;
     }
     frm.imgMain->SetPicture(picture);
@@ -202,7 +214,9 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, picture, decoding);
+    if (rs.RecordCount() > 0)
+        ShowPicture(frm, decoding, picture,
+                    catalogueFolder + CatalogueFiles::DrawingPicture(Text(FieldOrNull(rs, QStringLiteral("文件"))).trimmed()));
     rs.Close();
     return true;
 }
@@ -235,21 +249,22 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-void ShowPictureNotice(frmExplore& frm, const QString& text)
+bool IsDrawingNode(const QTreeWidgetItem* node) { return node && KeyedTree::Tag(node) == kDrawingTag; }
+
+QString HotspotTooltip(const ReportList& list, int row)
 {
-    auto* notice = frm.S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"), Qt::FindDirectChildrenOnly);
-    if (!notice && text.isEmpty()) return;
-    if (!notice) {
-        notice = new QLabel(frm.S1);
-        notice->setObjectName(QStringLiteral("lbPictureNotice"));
-        notice->setWordWrap(true);
-        notice->setMargin(12);
-        notice->setTextFormat(Qt::PlainText);
-    }
-    notice->setText(text);
-    notice->setGeometry(0, 0, frm.S1->width(), notice->heightForWidth(frm.S1->width()));
-    notice->setVisible(!text.isEmpty());
-    notice->raise();
+    QStringList lines;
+    for (int column : {0, int(PartNumber), int(Name), int(Quantity), int(UnitPrice)})
+        lines << list.headerItem()->text(column) + QStringLiteral(": ") + list.SubItem(row, column);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Clear(frmExplore& frm)
+{
+    ClearPicture(frm);
+    ClearPage(frm);
+    frm.S1->SetContentHeight(0);
+    frm.S1->SetContentWidth(0);
 }
 
 void Load(frmExplore& frm)
@@ -261,16 +276,12 @@ void Load(frmExplore& frm)
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
-    frm.imgMain->RemovePicture();
-    ShowPictureNotice(frm, QString());
-    frm.imgMain->SetStretch(false);
-    // Without a picture the control has no size, so an empty page scrolls nothing.
-    frm.imgMain->Move(0, 0, 0, 0);
+    ClearPicture(frm);
 
     QTreeWidgetItem* node = frm.TVbook->SelectedNode();
     if (!node) return;
     ClearPage(frm);
-    if (KeyedTree::Tag(node) != kDrawingTag) return;
+    if (!IsDrawingNode(node)) return;
     AddColumns(frm, ModExplor::IsEnglish());
 
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
@@ -280,6 +291,7 @@ void Load(frmExplore& frm)
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }
+    frm.LVpart->FitColumns();
     ReadAhead::Schedule(frm);
     frm.S1->SetContentHeight(static_cast<int32_t>(std::lrint(frm.imgMain->Height())));
     frm.S1->SetContentWidth(static_cast<int32_t>(std::lrint(frm.imgMain->Width())));

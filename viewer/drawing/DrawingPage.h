@@ -5,6 +5,8 @@
 #include <QString>
 
 class Connection;
+class QTreeWidgetItem;
+class ReportList;
 class frmExplore;
 
 namespace DrawingPage {
@@ -25,12 +27,18 @@ inline constexpr int LeftButton = 1;
 inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
 
+// A book-tree node that shows a drawing page (tag "D1").
+bool IsDrawingNode(const QTreeWidgetItem* node);
+
+// A hotspot's tooltip: figure number, part number, name, quantity and unit price of its row, each after the
+// list's heading of that column.
+QString HotspotTooltip(const ReportList& list, int row);
+
+// Empties the page: no rows, columns, hotspots, highlight, title, picture or notice.
+void Clear(frmExplore& frm);
+
 // Clears the page and, for a drawing node selected in TVbook, builds it from the open catalogue.
 void Load(frmExplore& frm);
-
-// A drawing whose picture is there but cannot be drawn says so in the drawing area (a label over S1, named
-// lbPictureNotice), naming the file and why, instead of leaving the area empty. An empty text removes it.
-void ShowPictureNotice(frmExplore& frm, const QString& text);
 
 // The picture file of a drawing row's 文件 inside the catalogue folder: its last four characters become
 // ".rs_", a name differing only in letter case is accepted, and a name that would leave the folder

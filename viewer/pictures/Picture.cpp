@@ -1,7 +1,7 @@
 #include "pictures/Picture.h"
 
-#include "common/InLanguage.h"
 #include "pictures/MetafilePicture.h"
+#include "pictures/PictureReasons.h"
 #include "pictures/RasterHeader.h"
 
 #include <QBuffer>
@@ -45,8 +45,15 @@ QSize JpegReducedSize(QSize natural, QSize shown)
     return natural;
 }
 
-Picture TooLarge() { return Picture::Unreadable(InLanguage("图片太大，无法显示", "the picture is too large to show")); }
-Picture Damaged() { return Picture::Unreadable(InLanguage("图片文件已损坏", "the picture file is damaged")); }
+Picture TooLarge() { return Picture::Unreadable(PictureReasons::TooLarge()); }
+Picture Damaged() { return Picture::Unreadable(PictureReasons::Damaged()); }
+
+// The raster formats catalogues hold; Qt's other readers (SVG, XPM, the portable bitmaps) are not offered a
+// file whose name says nothing.
+bool IsCatalogueFormat(const QByteArray& format)
+{
+    return format == "png" || format == "jpeg" || format == "gif" || format == "bmp" || format == "ico";
+}
 
 } // namespace
 
@@ -108,7 +115,7 @@ Picture Picture::Load(const QString& path) { return Load(path, ShownSize()); }
 Picture Picture::Load(const QString& path, const ShownSize& shownSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Unreadable(InLanguage("图片文件不存在", "the picture file is missing"));
+    if (!file.open(QIODevice::ReadOnly)) return Unreadable(PictureReasons::Missing());
     // A file larger than any picture Qt may decode is not read into memory at all.
     if (file.size() > qint64(kAllocationLimitMB) << 20) return TooLarge();
     const QByteArray bytes = file.readAll();
@@ -130,6 +137,7 @@ Picture Picture::Load(const QString& path, const ShownSize& shownSize)
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
 
+    if (!IsCatalogueFormat(reader.format())) return Unreadable(PictureReasons::NotAPicture());
     // The size from the header alone, before the decoder allocates for the pixels.
     const QSize natural = reader.size();
     if (RasterHeader::TooLarge(natural)) return TooLarge();
@@ -138,8 +146,7 @@ Picture Picture::Load(const QString& path, const ShownSize& shownSize)
     if (reduced != natural) reader.setScaledSize(reduced);
     const QImage image = reader.read();
     if (image.isNull()) {
-        if (reader.error() == QImageReader::UnsupportedFormatError)
-            return Unreadable(InLanguage("文件不是图片", "the file is not a picture"));
+        if (reader.error() == QImageReader::UnsupportedFormatError) return Unreadable(PictureReasons::NotAPicture());
         return Damaged();
     }
 

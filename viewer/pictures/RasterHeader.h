@@ -16,8 +16,9 @@ inline constexpr qint64 MaxPixels = 256ll * 1024 * 1024 / 4;
 bool TooLarge(QSize size);
 
 // PNG: every chunk's length must lie within the file (libpng allocates what a chunk claims before reading it)
-// and the size in its IHDR chunk within MaxPixels. GIF: the logical screen within MaxPixels. Other formats
-// pass here; their size is checked from the decoder's header reading before any decoding.
+// and the size in its IHDR chunk within MaxPixels. GIF: the logical screen, BMP: the bitmap's header, within
+// MaxPixels. ICO: each image that is a PNG as a PNG file. Other formats pass here; their size is checked from
+// the decoder's header reading before any decoding.
 Verdict Check(const QByteArray& bytes);
 
 } // namespace RasterHeader

@@ -2,6 +2,7 @@
 // edit, the layout, its pop-up menus, and its opening from the main window.
 #include "BasketTest.h"
 #include "basket/frmOrder.h"
+#include "common/WindowState.h"
 #include "catalogue/frmExplore.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSettings>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,7 +94,7 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
         {"1", "Order",
          {"Sl.No.", "PART NO.", "Description", "Q'ty", "U-Weight", "T-Weight", "U-Price", "T-Price", "Ass'y No.",
           "Fig.No."},
-         {"T-Pritc:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
+         {"T-Price:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
           "Delete The Select Part", "Export to Txt", "Export to Excel"}},
     };
     for (const Case& c : cases) {
@@ -206,10 +208,9 @@ TEST_F(BasketWindow, OpensSizedToItsContentAndRemembersTheSizeTheUserGaveIt)
     QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     Settle();
     EXPECT_EQ(Forms::loaded<frmOrder>(), nullptr);
-    QFile ini(settings.iniPath());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains(QStringLiteral("[Windows]\r\nfrmOrder=%1,%2").arg(chosen.width()).arg(chosen.height()).toUtf8()));
-    ini.close();
+    // Kept in the window state file, read again as a restart would.
+    WindowState::Reset();
+    EXPECT_EQ(QSettings(WindowState::FilePath(), QSettings::IniFormat).value(QStringLiteral("frmOrder/size")).toSize(), chosen);
     w = Open();
     EXPECT_EQ(w->size(), chosen);
     ModExplor::IniFilePath.clear();

@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "controls/KeyedTree.h"
+#include "controls/Notice.h"
 #include "controls/PictureArray.h"
 #include "controls/PictureBox.h"
 #include "controls/ReportList.h"
@@ -192,10 +193,10 @@ TEST_F(BookTreeTest, MissingOrBrokenCoverKeepsTheBookTreeAndClosesTheCatalogue)
     struct Broken { const char* key; QByteArray bytes; const char* notice; };
     const Broken broken[] = {
         // Its "screen size" is the text's bytes: 29740 x 26728 pixels.
-        {"B-1", "GIF89a, then nothing a picture reader accepts", "无法显示封面 Cover.gif：图片太大，无法显示"},
-        {"B-0", QByteArray("GIF89a\x10\x00\x10\x00", 10), "无法显示封面 Cover.gif：图片文件已损坏"},
-        {"B-2", HostilePictures::PngWithHugeTextChunk(), "无法显示封面 Cover.gif：图片文件已损坏"},
-        {"B-3", HostilePictures::GifClaiming65535(), "无法显示封面 Cover.gif：图片太大，无法显示"},
+        {"B-1", "GIF89a, then nothing a picture reader accepts", "/Cover.gif：图片太大，无法显示。"},
+        {"B-0", QByteArray("GIF89a\x10\x00\x10\x00", 10), "/Cover.gif：图片文件已损坏。"},
+        {"B-2", HostilePictures::PngWithHugeTextChunk(), "/Cover.gif：图片文件已损坏。"},
+        {"B-3", HostilePictures::GifClaiming65535(), "/Cover.gif：图片太大，无法显示。"},
     };
     for (const Broken& b : broken) {
         QFile f(Fixtures::AddToDataFolder(dir.path(), b.key, Book(b.key)) + "Cover.gif");
@@ -212,10 +213,9 @@ TEST_F(BookTreeTest, MissingOrBrokenCoverKeepsTheBookTreeAndClosesTheCatalogue)
         EXPECT_EQ(w->S1->ContentHeight(), 0);
         ASSERT_TRUE(ModExplor::BookConnection);
         EXPECT_FALSE(ModExplor::BookConnection->IsOpen());
-        const auto* notice = w->S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"));
-        const QString shown = notice && !notice->isHidden() ? notice->text() : QString();
+        const QString shown = w->lbPictureNotice->isHidden() ? QString() : w->lbPictureNotice->text();
         for (const Broken& b : broken)
-            if (qstrcmp(b.key, key) == 0) EXPECT_EQ(shown.toStdString(), b.notice);
+            if (qstrcmp(b.key, key) == 0) EXPECT_TRUE(shown.startsWith(QStringLiteral("无法显示图片 ")) && shown.endsWith(QString::fromUtf8(b.notice))) << shown.toStdString();
         if (qstrcmp(key, "M-1") == 0) EXPECT_EQ(shown.toStdString(), "");
     }
     EXPECT_TRUE(Dialogs::Script::Record().isEmpty());

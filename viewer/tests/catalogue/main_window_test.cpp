@@ -41,12 +41,15 @@ const Item kMenus[] = {
     {"mnuT", "工具(&T)", "Tools(&T)", ""},
     {"mnuHelp", "帮助(&H)", "Help(&H)", ""},
 };
-const Item kItems[][5] = {
+const Item kItems[][8] = {
     {{"mnuFile_Open", "刷新", "Open", "Ctrl+R"}, {"exit", "-", "-", ""}, {"mnuFile_Exit", "退出系统", "Quit", "Ctrl+X"}},
     {{"mnuQuery", "查询", "Query(&Q)", "Ctrl+F"}, {"d", "-", "-", ""},
-     {"mnuFile_ImportPrice", "价格导入", "Import Price", "Ctrl+I"}, {"mnuOrder2", "购物箱编辑", "Order Manger", "Ctrl+O"}},
-    {{"mnuTools_A", "放大", "Zoom Out", "F5"}, {"mnuTools_B", "缩小", "Zoom In", "F6"}, {"mnuTools_u", "-", "-", ""},
-     {"mnuTools_Shi", "最适大小", "Fit Size", "F7"}, {"mnuTools_D", "实际大小", "Full Size", "F8"}},
+     {"mnuFile_ImportPrice", "价格导入", "Import Price", "Ctrl+I"}, {"mnuOrder2", "购物箱编辑", "Order Manager", "Ctrl+O"}},
+    // The enlarging command reads "Zoom In", the reducing one "Zoom Out".
+    {{"mnuTools_A", "放大", "Zoom In", "F5"}, {"mnuTools_B", "缩小", "Zoom Out", "F6"}, {"mnuTools_u", "-", "-", ""},
+     {"mnuTools_Shi", "最适大小", "Fit Size", "F7"}, {"mnuTools_D", "实际大小", "Full Size", "F8"},
+     {"mnuView_History", "-", "-", ""}, {"mnuView_Back", "后退", "Back", "Alt+Left"},
+     {"mnuView_Forward", "前进", "Forward", "Alt+Right"}},
     {{"mnuTools_F", "环境设置", "Option", "F9"}},
     {{"mnuHelp_Con", "帮助文件", "Help", "Ctrl+H"}, {"mnuHelp_AboutView", "关于此软件", "About SoftWare", "Ctrl+A"},
      {"h", "-", "-", ""}, {"mnuHelp_About", "关于产品支持", "About Product", "Ctrl+T"}},
@@ -58,9 +61,10 @@ const Item kContextItems[] = {
 // Position, key, Chinese and English tooltip.
 struct Button { int position; const char* key; const char* chinese; const char* english; };
 const Button kButtons[] = {
-    {4, "refesh", "刷新", "Refresh"}, {6, "Normal", "正常模式", "Normal"}, {7, "ViewL", "放大模式", "Zoom Out"},
-    {8, "ViewS", "缩小模式", "Zoom In"}, {10, "Query", "查询", "Query"}, {11, "Option", "选项", "Option"},
-    {13, "Quit", "退出", "Exit"},
+    {4, "refesh", "刷新", "Refresh"}, {6, "Normal", "正常模式", "Normal"}, {7, "ViewL", "放大模式", "Zoom In"},
+    {8, "ViewS", "缩小模式", "Zoom Out"}, {10, "Query", "查询", "Query"}, {11, "Option", "选项", "Option"},
+    {13, "Quit", "退出", "Exit"}, {15, "Back", "后退 (Alt+←)", "Back (Alt+Left)"},
+    {16, "Forward", "前进 (Alt+→)", "Forward (Alt+Right)"},
 };
 
 void ExpectItems(QMenu* menu, const Item* items, int count, bool english)
@@ -117,7 +121,7 @@ TEST_F(MainWindowTest, MenusAndToolbarInBothLanguages)
             EXPECT_EQ(bar[m]->objectName(), kMenus[m].name);
             EXPECT_EQ(bar[m]->text(), QString::fromUtf8(english ? kMenus[m].english : kMenus[m].chinese));
             int count = 0;
-            while (count < 5 && kItems[m][count].name) ++count;
+            while (count < 8 && kItems[m][count].name) ++count;
             ExpectItems(bar[m]->menu(), kItems[m], count, english);
         }
         // The part list's context menu is not in the menu bar.
@@ -125,8 +129,8 @@ TEST_F(MainWindowTest, MenusAndToolbarInBothLanguages)
         EXPECT_EQ(w->mnuOrder1->objectName(), "mnuOrder1");
         ExpectItems(w->mnuOrder1, kContextItems, 3, english);
 
-        ASSERT_EQ(w->Toolbar1->Count(), 13);
-        for (int p = 1; p <= 13; ++p) {
+        ASSERT_EQ(w->Toolbar1->Count(), 16);
+        for (int p = 1; p <= 16; ++p) {
             const Button* b = nullptr;
             for (const Button& candidate : kButtons)
                 if (candidate.position == p) b = &candidate;

@@ -5,9 +5,12 @@
 #include "common/TextRules.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "controls/Notice.h"
 #include "drawing/DrawingPage.h"
+#include "drawing/PictureNotice.h"
 #include "drawing/Zoom.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/PictureReasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +54,7 @@ TEST_F(DrawingPageTest, ListsThePartsWithTheirCellsKeysAndIcons)
     const int widths[13] = {600, 1500, 2000, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600};
     for (int c = 0; c < 13; ++c) {
         EXPECT_EQ(list.headerItem()->text(c), headings[c]);
-        EXPECT_EQ(list.columnWidth(c), Twips::ToPixels(widths[c]));
+        EXPECT_GE(list.columnWidth(c), Twips::ToPixels(widths[c]));   // never narrower than designed
     }
     EXPECT_EQ(list.headerItem()->textAlignment(3) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     for (int c = 4; c <= 9; ++c) EXPECT_EQ(list.headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -229,36 +232,42 @@ TEST_F(DrawingPageTest, PictureFoundWhenItsNameDiffersInCase)
     EXPECT_TRUE(frm->imgMain->HasPicture());
 }
 
-// Every way a drawing's picture can fail leaves the list and the title, without a picture.
+// Every way a drawing's picture can fail leaves the list and the title, without a picture, and a notice in
+// the drawing area naming the file and why; a row click then marks nothing.
 TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
 {
-    struct Case { const char* name; std::function<void(const QString& folder)> spoil; QString file; };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> spoil;
+        QString file;
+        QString (*reason)();
+        const char* language;
+    };
     const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
     // A bitmap header claiming 30000 x 30000 pixels: far over the decoder's allocation limit.
-    QByteArray huge("BM", 2);
-    auto le32 = [&huge](quint32 v) { for (int i = 0; i < 4; ++i) huge.append(char((v >> (8 * i)) & 0xff)); };
-    auto le16 = [&huge](quint16 v) { huge.append(char(v & 0xff)); huge.append(char(v >> 8)); };
-    le32(54 + 16); le32(0); le32(54); le32(40); le32(30000); le32(30000); le16(1); le16(24); le32(0); le32(0);
-    le32(2835); le32(2835); le32(0); le32(0);
-    huge.append(QByteArray(16, '\0'));
+    const QByteArray huge = HostilePictures::BmpClaiming(30000, 30000);
 
     const Case cases[] = {
-        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString()},
-        {"not a picture", [&](const QString& f) { writeBytes(f + "E100.rs_", "this is not a picture"); }, QString()},
-        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString()},
-        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif")},
-        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif")},
-        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif")},
+        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureReasons::Missing, ""},
+        {"missing, English", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureReasons::Missing, "1"},
+        {"not a picture", [&](const QString& f) { writeBytes(f + "E100.rs_", "this is not a picture"); }, QString(),
+         PictureReasons::NotAPicture, ""},
+        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureReasons::TooLarge, ""},
+        {"huge, English", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureReasons::TooLarge, "1"},
+        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif"), PictureReasons::Missing, ""},
+        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif"), PictureReasons::Missing, ""},
+        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif"), PictureReasons::Missing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A real picture where the name would lead, outside the catalogue folder.
         QDir(data.path()).mkpath(QStringLiteral("outside"));
         Fixtures::SavePicture(QImage(64, 64, QImage::Format_RGB32), data.file("outside/E100.rs_"));
+        ModExplor::LanguageFlag = QString::fromLatin1(c.language);
         Open(Catalogue());
         c.spoil(folder);
         if (!c.file.isEmpty()) {
@@ -273,10 +282,24 @@ TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
         EXPECT_FALSE(frm->imgMain->HasPicture());
         EXPECT_EQ(frm->S1->ContentWidth(), 0);
         for (int i = 1; i <= 3; ++i) EXPECT_TRUE(frm->HotImg->Element(i)->isHidden());
+        EXPECT_TRUE(frm->lbPictureNotice->isVisible());
+        const QString text = frm->lbPictureNotice->text();
+        EXPECT_TRUE(text.contains(c.reason())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("E100.rs_"))) << text.toStdString();
+        if (*c.language) EXPECT_TRUE(text.startsWith(QStringLiteral("The picture"))) << text.toStdString();
+        else EXPECT_TRUE(text.startsWith(QStringLiteral("无法显示图片"))) << text.toStdString();
+        QTest::mouseClick(frm->LVpart->viewport(), Qt::LeftButton, {}, RowPoint(2));
+        EXPECT_FALSE(frm->Shp->isVisible());
         frm->mnuTools_A_Click();
         frm->mnuTools_D_Click();
         frm->Toolbar1_ButtonMenuClick(QStringLiteral("ViewS"), QStringLiteral("50%"));
         EXPECT_EQ(frm->imgMain->Width(), 0);
+        // The next drawing that has its picture shows no notice.
+        if (c.file.isEmpty()) {
+            Click(QStringLiteral("BE110"));
+            EXPECT_TRUE(frm->imgMain->HasPicture());
+            EXPECT_FALSE(frm->lbPictureNotice->isVisible());
+        }
         Forms::unload<frmExplore>();
         TestSupport::Settle();
     }
@@ -410,10 +433,9 @@ TEST_F(DrawingPageTest, HostilePicturesAreRefusedWithoutTheMemoryTheyClaim)
         Click(QStringLiteral("BE100"));
         EXPECT_EQ(frm->LVpart->Count(), 3);
         EXPECT_FALSE(frm->imgMain->HasPicture());
-        const auto* notice = frm->S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"));
-        ASSERT_TRUE(notice);
-        EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(notice->text(), QStringLiteral("无法显示图纸 E100.rs_：") + QString::fromUtf8(c.why));
+        EXPECT_TRUE(frm->lbPictureNotice->isVisible());
+        EXPECT_TRUE(frm->lbPictureNotice->text().endsWith(QStringLiteral("E100.rs_：") + QString::fromUtf8(c.why) + "。"))
+            << frm->lbPictureNotice->text().toStdString();
         TestSupport::Settle();
         PictureLoader::WaitForWorkers();   // E110's picture read ahead
         Forms::unload<frmExplore>();

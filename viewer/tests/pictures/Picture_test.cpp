@@ -30,21 +30,24 @@ TEST(Picture, DamagedAndHostileFilesAreRefusedWithTheirReason)
 {
     ScratchDir dir;
     const QByteArray goodPng = Png(QImage(96, 64, QImage::Format_RGB32));
-    QByteArray bmpHeader("BM", 2);
-    auto le = [&bmpHeader](quint32 v, int bytes) { for (int i = 0; i < bytes; ++i) bmpHeader.append(char((v >> (8 * i)) & 0xff)); };
-    le(70, 4); le(0, 4); le(54, 4); le(40, 4); le(30000, 4); le(30000, 4); le(1, 2); le(24, 2); le(0, 4); le(16, 4);
-    le(2835, 4); le(2835, 4); le(0, 4); le(0, 4);
-    bmpHeader.append(QByteArray(16, '\0'));
-
     struct Case { const char* name; QByteArray bytes; const char* chinese; const char* english; };
+    const char* const damaged[] = {"图片文件已损坏", "the picture file is damaged"};
+    const char* const tooLarge[] = {"图片太大，无法显示", "the picture is too large to show"};
+    const char* const notAPicture[] = {"文件不是可以显示的图片", "the file is not a picture that can be shown"};
     const Case cases[] = {
-        {"PNG text chunk of 2 GB", PngWithHugeTextChunk(), "图片文件已损坏", "the picture file is damaged"},
-        {"PNG cut inside its data", goodPng.left(goodPng.size() - 20), "图片文件已损坏", "the picture file is damaged"},
-        {"PNG of 60000 x 60000", PngClaiming(60000, 60000), "图片太大，无法显示", "the picture is too large to show"},
-        {"GIF of 65535 x 65535", GifClaiming65535(), "图片太大，无法显示", "the picture is too large to show"},
-        {"JPEG of 60000 x 60000", JpegClaiming60000(), "图片太大，无法显示", "the picture is too large to show"},
-        {"BMP of 30000 x 30000 with 16 bytes of pixels", bmpHeader, "图片文件已损坏", "the picture file is damaged"},
-        {"text", "this is not a picture", "文件不是图片", "the file is not a picture"},
+        {"PNG text chunk of 2 GB", PngWithHugeTextChunk(), damaged[0], damaged[1]},
+        {"PNG cut inside its data", goodPng.left(goodPng.size() - 20), damaged[0], damaged[1]},
+        {"PNG of 60000 x 60000", PngClaiming(60000, 60000), tooLarge[0], tooLarge[1]},
+        {"GIF of 65535 x 65535", GifClaiming65535(), tooLarge[0], tooLarge[1]},
+        {"JPEG of 60000 x 60000", JpegClaiming60000(), tooLarge[0], tooLarge[1]},
+        {"BMP of 30000 x 30000 with 16 bytes of pixels", BmpClaiming(30000, 30000), tooLarge[0], tooLarge[1]},
+        {"BMP of 30000 x -30000 (top down)", BmpClaiming(30000, quint32(-30000)), tooLarge[0], tooLarge[1]},
+        {"icon holding the PNG with a text chunk of 2 GB", IcoHolding(PngWithHugeTextChunk()), damaged[0], damaged[1]},
+        {"icon holding a PNG of 60000 x 60000", IcoHolding(PngClaiming(60000, 60000)), tooLarge[0], tooLarge[1]},
+        {"text", "this is not a picture", notAPicture[0], notAPicture[1]},
+        // Formats Qt reads that catalogues do not hold.
+        {"SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'/>", notAPicture[0], notAPicture[1]},
+        {"XPM", "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n", notAPicture[0], notAPicture[1]},
     };
     const auto eighthSize = [](QSize natural) { return natural / 8; };
     const long before = PeakResidentMB();
@@ -68,14 +71,14 @@ TEST(Picture, DamagedAndHostileFilesAreRefusedWithTheirReason)
             }
         }
         EXPECT_EQ(Picture::Load(dir.file(QStringLiteral("none.rs_"))).Why(),
-                  english ? QStringLiteral("the picture file is missing") : QStringLiteral("图片文件不存在"));
+                  english ? QStringLiteral("the file is missing") : QStringLiteral("文件不存在"));
         // A file of 300 MB (sparse: nothing of it is written) is not read at all.
         QFile huge(dir.file(QStringLiteral("huge.rs_")));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
         ASSERT_TRUE(huge.resize(qint64(300) << 20));
         huge.close();
         EXPECT_EQ(Picture::Load(huge.fileName()).Why(),
-                  english ? QStringLiteral("the picture is too large to show") : QStringLiteral("图片太大，无法显示"));
+                  QString::fromUtf8(tooLarge[english ? 1 : 0]));
     }
     ModExplor::LanguageFlag = QVariant();
     // None of them made the process take the memory its header claims.

@@ -82,6 +82,29 @@ QByteArray JpegClaiming60000()
     return bytes;
 }
 
+QByteArray BmpClaiming(quint32 width, quint32 height)
+{
+    QByteArray b("BM", 2);
+    const auto le = [&b](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.append(char((v >> (8 * i)) & 0xff));
+    };
+    le(54 + 16, 4); le(0, 4); le(54, 4);                      // file header
+    le(40, 4); le(width, 4); le(height, 4); le(1, 2); le(24, 2); le(0, 4); le(16, 4);
+    le(2835, 4); le(2835, 4); le(0, 4); le(0, 4);
+    b.append(QByteArray(16, '\0'));
+    return b;
+}
+
+QByteArray IcoHolding(const QByteArray& png)
+{
+    QByteArray b("\0\0\1\0\1\0", 6);                          // an icon file of one image
+    b.append("\x60\x40\0\0\1\0\x20\0", 8);                    // 96 x 64, 32 bits
+    QByteArray sizeAndOffset(8, '\0');
+    qToLittleEndian<quint32>(quint32(png.size()), sizeAndOffset.data());
+    qToLittleEndian<quint32>(22, sizeAndOffset.data() + 4);
+    return b + sizeAndOffset + png;
+}
+
 long PeakResidentMB()
 {
     rusage usage {};

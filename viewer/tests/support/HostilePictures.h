@@ -17,6 +17,11 @@ QByteArray GifClaiming65535();
 // A real baseline JPEG whose frame header is changed to claim 60000 x 60000 pixels.
 QByteArray JpegClaiming60000();
 
+// A bitmap header claiming width x height pixels of 24 bits, followed by 16 bytes of pixels.
+QByteArray BmpClaiming(quint32 width, quint32 height);
+// An icon file whose one image is the PNG file png.
+QByteArray IcoHolding(const QByteArray& png);
+
 // The process's peak resident memory so far, in MB.
 long PeakResidentMB();
 
