@@ -8,6 +8,7 @@
 #include "controls/ReportList.h"
 #include "controls/WidgetHelpers.h"
 #include "data/DataAccess.h"
+#include "search/SearchJump.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -191,25 +192,7 @@ void frmQuery::lvResult_DblClick()
     frmExplore* main = Forms::loaded<frmExplore>();
     const int row = lvResult->SelectedRow();
     if (!main || row == 0) return;
-    const QString catalogue = lvResult->SubItem(row, 3);
-    const QString parent = lvResult->SubItem(row, 5);
-    const QString part = lvResult->SubItem(row, 1);
-
-    // Each step runs even when the one before found nothing.
-    if (QTreeWidgetItem* node = main->TVbooks->Node(catalogue)) main->TVbooks->Select(node);
-    main->TVbooks_Click();
-    if (QTreeWidgetItem* node = main->TVbook->Node(QStringLiteral("B") + parent)) main->TVbook->Select(node);
-    main->TVbook_Click();
-    ReportList* list = main->LVpart;
-    for (int r = 1; r <= list->Count(); ++r) {
-        for (int s = 1; s < list->ColumnCount(); ++s) {
-            if (list->SubItem(r, s).compare(part, Qt::CaseInsensitive) == 0) {
-                list->Select(r);
-                main->LVpart_ItemClick(r);
-                return;
-            }
-        }
-    }
+    SearchJump::JumpTo(*main, lvResult->SubItem(row, 3), lvResult->SubItem(row, 5), lvResult->SubItem(row, 1));
 }
 
 void OpenSearch(frmExplore* main, bool owned)
