@@ -54,7 +54,7 @@ bool Callout(const frmExplore& frm, int row, QPointF& at)
 bool PageShown(const frmExplore& frm)
 {
     const QTreeWidgetItem* node = frm.TVbook->SelectedNode();
-    return node && KeyedTree::Tag(node) == kDrawingTag && frm.LVpart->ColumnCount() == DrawingPage::ColumnCount;
+    return node && KeyedTree::Tag(node) == kDrawingTag && frm.LVpart->ColumnCount() > 0;
 }
 
 void UpdateCommands(frmExplore& frm)

@@ -22,7 +22,7 @@ frmWhereUsed::frmWhereUsed()
 {
     setObjectName(QStringLiteral("frmWhereUsed"));
     setWindowTitle(QStringLiteral("查找使用位置"));
-    resize(760, 420);
+    resize(860, 440);
     lbPart = new QLabel(this);
     lbPart->setObjectName(QStringLiteral("lbPart"));
     lvWhereUsed = new ReportList(this);
@@ -56,7 +56,7 @@ void frmWhereUsed::FindPart(const QString& partNumber)
     lvWhereUsed->RemoveAllColumns();
     struct Heading { const char* chinese; const char* english; int width; };
     static const Heading headings[] = {
-        {"目录", "Catalogue", 3000}, {"图号", "Drawing", 1500}, {"图名", "Drawing Name", 2600},
+        {"目录", "Catalogue", 3600}, {"图号", "Drawing", 1500}, {"图名", "Drawing Name", 2800},
         {"图序号", "Fig. No.", 900},  {"零件号", "Part No.", 1600}, {"数量", "Q'ty", 800},
     };
     for (const Heading& h : headings) lvWhereUsed->AddColumn(QString::fromUtf8(en ? h.english : h.chinese), h.width);
