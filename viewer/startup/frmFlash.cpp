@@ -2,6 +2,7 @@
 #include "ModExplor.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
+#include "common/QtTexts.h"
 #include "common/Settings.h"
 #include "controls/Twips.h"
 #include "pictures/Picture.h"
@@ -55,6 +56,7 @@ void frmFlash::Form_Load()
 
     Restart::UnloadMainWindows();
     Settings::LoadIntoGlobals();
+    QtTexts::Apply(ModExplor::IsEnglish());
     QDir().mkpath(ModExplor::TempFolder());
 
     const QString name = ModExplor::IsEnglish() ? QStringLiteral("/viewen.Res") : QStringLiteral("/view.Res");
