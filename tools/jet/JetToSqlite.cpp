@@ -8,6 +8,7 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <memory>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -116,7 +118,9 @@ public:
     {
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(entry), mdb_free_tabledef);
         const std::string name = entry->object_name;
-        if (!table) throw Failure{"table " + name + ": its definition cannot be read"};
+        // libmdb 1.0 accepts an empty page map and then reads through a null pointer.
+        if (!table || !table->usage_map || table->map_sz < 1)
+            throw Failure{"table " + name + ": its definition cannot be read"};
         if (!mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
             throw Failure{"table " + name + ": its columns cannot be read"};
 
@@ -257,16 +261,35 @@ private:
             return;
         }
         case Kind::Ole: {
-            size_t size = 0;
-            void* blob = mdb_ole_read_full(mdb_, col, &size);
-            sqlite3_bind_blob64(stmt, index, blob, size, SQLITE_TRANSIENT);
-            std::free(blob);
+            const std::vector<char> blob = LongValue(col, bound);
+            sqlite3_bind_blob64(stmt, index, blob.data(), blob.size(), SQLITE_TRANSIENT);
             return;
         }
         case Kind::Blob:
         case Kind::Bool: break;
         }
         sqlite3_bind_blob(stmt, index, v, siz > 0 ? siz : 0, SQLITE_TRANSIENT);
+    }
+
+    // A long binary value, page by page. libmdb's own full read follows the chain of pages until it ends,
+    // so a damaged chain that leads back into itself would be read, and its copy grown, without end.
+    std::vector<char> LongValue(MdbColumn* col, std::vector<char>& bound)
+    {
+        char head[MDB_MEMO_OVERHEAD];
+        std::memcpy(head, bound.data(), sizeof head);
+        size_t length = mdb_ole_read(mdb_, col, head, bound.size());
+        std::vector<char> value(bound.data(), bound.data() + std::min(length, bound.size()));
+        // Only a value without flags in its length's top bits is chained over several pages.
+        const bool chained = (static_cast<guint32>(mdb_get_int32(head, 0)) & 0xf0000000u) == 0;
+        std::unordered_set<guint32> visited{static_cast<guint32>(mdb_get_int32(head, 4))};
+        while (chained && col->cur_blob_pg_row) {
+            if (!visited.insert(col->cur_blob_pg_row).second)
+                throw Failure{std::string("column ") + col->name + ": a long value's pages lead back into themselves"};
+            length = mdb_ole_read_next(mdb_, col, head);
+            if (!length) break;
+            value.insert(value.end(), bound.data(), bound.data() + std::min(length, bound.size()));
+        }
+        return value;
     }
 
     MdbHandle* mdb_;
