@@ -22,6 +22,9 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/n
 # The installed program answers without a display, from anywhere.
 "$prefix/bin/Marlinex" --version | grep -q '^Marlinex '
 
+# The program needs neither its desktop entry nor its icons to start.
+rm -rf "$prefix/share/applications" "$prefix/share/icons" "$prefix/share/metainfo"
+
 "$build/bin/marlinex-demo" "$scratch/data" >/dev/null
 export HOME=$scratch/home
 unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME

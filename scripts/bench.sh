@@ -15,7 +15,10 @@ while read -r program; do
   [ -n "$program" ] || continue
   case "$(basename "$program")" in *${1:-}*) ;; *) continue ;; esac
   echo "== $(basename "$program")"
-  "$program" || missed+=("$(basename "$program")")
+  # Each benchmark's basket and caches are fresh and its own, away from the user's.
+  user=$build/bench-user/$(basename "$program")
+  rm -rf "$user"
+  XDG_DATA_HOME=$user/data XDG_CACHE_HOME=$user/cache "$program" || missed+=("$(basename "$program")")
 done < "$build/benchmarks.txt"
 if [ ${#missed[@]} -gt 0 ]; then
   echo "Missed their targets: ${missed[*]}" >&2

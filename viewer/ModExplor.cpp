@@ -46,7 +46,15 @@ bool IsEnglish()
 QString ProgramFolder()
 {
     if (!programFolderOverride.isEmpty()) return programFolderOverride;
-    return QCoreApplication::applicationDirPath();
+    return ProgramFolderOf(QCoreApplication::applicationDirPath());
+}
+
+QString ProgramFolderOf(const QString& executableFolder)
+{
+    // An installation: bin/Marlinex with share/marlinex beside bin/. The build's bin/ has no share/ beside it.
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/marlinex"));
+    if (QFileInfo(executableFolder).fileName() == QStringLiteral("bin") && QFileInfo(installed).isDir()) return installed;
+    return executableFolder;
 }
 
 void SetProgramFolder(const QString& folder)
@@ -55,6 +63,17 @@ void SetProgramFolder(const QString& folder)
     while (programFolderOverride.size() > 1 && programFolderOverride.endsWith('/')) programFolderOverride.chop(1);
 }
 
-QString TempFolder() { return ProgramFolder() + QStringLiteral("/temp"); }
+namespace {
+// An XDG base folder: the variable when it holds an absolute path, else its default under the home folder.
+QString BaseFolder(const char* variable, const QString& fallback)
+{
+    const QString folder = qEnvironmentVariable(variable);
+    return QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : QDir::homePath() + fallback);
+}
+} // namespace
+
+QString UserDataFolder() { return BaseFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/marlinex"); }
+QString UserCacheFolder() { return BaseFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/marlinex"); }
+QString TempFolder() { return UserCacheFolder() + QStringLiteral("/temp"); }
 
 } // namespace ModExplor

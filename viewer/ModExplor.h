@@ -30,11 +30,21 @@ void OpenWithShell(QString& DocumentPath);
 // English when LanguageFlag has the numeric value 1; every window asks this.
 bool IsEnglish();
 
-// The folder of the executable, without a trailing "/". Tests point it at a folder of their own.
+// The program folder, where the fixed files are read (splash pictures, support texts, help document, the empty
+// basket), without a trailing "/": the executable's folder when it runs from the build, share/marlinex beside
+// the bin/ folder of an installation. Tests point it at a folder of their own.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+// The program folder of an executable in executableFolder.
+QString ProgramFolderOf(const QString& executableFolder);
 
-// The program folder's temporary folder, "temp".
+// The user's own folders for what the program writes, which never goes into the program folder (an installed
+// one is read-only): $XDG_DATA_HOME/marlinex for the basket, $XDG_CACHE_HOME/marlinex for the temporary folder
+// and the Jet cache (~/.local/share and ~/.cache when the variables are unset). Not created here.
+QString UserDataFolder();
+QString UserCacheFolder();
+
+// The temporary folder, "temp" in the user's cache folder.
 QString TempFolder();
 
 } // namespace ModExplor

@@ -58,26 +58,31 @@ private:
     {
         timer_.stop();
         std::fprintf(stderr, "marlinex-driver: %s\n", qPrintable(why));
+        std::fflush(stderr);
         QApplication::exit(1);
     }
 
     void Step()
     {
-        // The program lets events run inside its own handlers; one step at a time.
-        if (busy_) return;
-        busy_ = true;
-        Act();
-        busy_ = false;
-    }
-
-    void Act()
-    {
         if (clock_.elapsed() > 90000) return Fail(QStringLiteral("gave up waiting to ") + waitingFor_);
+        // Checked even while a step runs: a message box holds that step in its own event loop.
         if (QWidget* modal = QApplication::activeModalWidget()) {
             QString text = modal->windowTitle();
             for (QLabel* label : modal->findChildren<QLabel*>()) text += QStringLiteral(" | ") + label->text();
             return Fail(QStringLiteral("a message box appeared: ") + text);
         }
+        // One step at a time, each from a timer of its own: the program lets events run inside its handlers,
+        // and a timer does not fire again while its own slot runs.
+        if (busy_) return;
+        busy_ = true;
+        QTimer::singleShot(0, this, [this] {
+            Act();
+            busy_ = false;
+        });
+    }
+
+    void Act()
+    {
         if (QWidget* splash = Window("frmFlash")) {
             waitingFor_ = QStringLiteral("leave the splash");
             QTest::mouseClick(splash, Qt::LeftButton);

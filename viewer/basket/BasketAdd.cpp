@@ -63,9 +63,11 @@ bool Add(const Part& part)
     double weight = 0, price = 0;
     if (!TextRules::StrictNumber(part.unitWeightText, weight) || !TextRules::StrictNumber(part.unitPriceText, price))
         return false;
+    bool opened = false;
     try {
         Connection connection;
         BasketStore::Open(connection);
+        opened = true;
         Recordset rs;
         rs.Open(BasketStore::IdentityLookup(part.drawingNumber, part.serialNumber, part.partNumber), connection, 1, 3);
         if (rs.RecordCount() >= 1) {
@@ -92,7 +94,9 @@ bool Add(const Part& part)
         rs.Close();
         connection.Close();
         return true;
-    } catch (const DataError&) {
+    } catch (const DataError& e) {
+        // A basket that opened but took no change (a full disk) must not fail silently at every add.
+        if (opened) BasketStore::WriteFailed(e);
         return false;
     }
 }

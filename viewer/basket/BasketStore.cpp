@@ -5,6 +5,8 @@
 #include "data/DataAccess.h"
 #include "data/DatabaseFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -15,6 +17,7 @@ namespace {
 // Told once, not at every one of the many basket look-ups of a page load.
 bool failureShown = false;
 bool readOnlyShown = false;
+bool writeFailureShown = false;
 
 void Tell(const QString& path, const QString& cause, bool readOnly)
 {
@@ -22,8 +25,8 @@ void Tell(const QString& path, const QString& cause, bool readOnly)
     QString text;
     if (readOnly)
         text = en ? QStringLiteral("The order basket is read-only:\n%1\n\nParts cannot be added to it or changed until the "
-                                   "program folder can be written.").arg(path)
-                  : QStringLiteral("购物箱只能读取，不能修改：\n%1\n\n程序文件夹可写之前，无法向购物箱添加或修改部件。").arg(path);
+                                   "file and its folder can be written.").arg(path)
+                  : QStringLiteral("购物箱只能读取，不能修改：\n%1\n\n此文件及其文件夹可写之前，无法向购物箱添加或修改部件。").arg(path);
     else
         text = en ? QStringLiteral("The order basket cannot be opened:\n%1\n%2\n\nThe basket cannot be used until the file "
                                    "can be opened.").arg(path, cause)
@@ -37,13 +40,26 @@ bool Writable(const QString& path)
     return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
 }
 
+// The user's basket is made on first use from the empty basket shipped in the program folder (made afresh
+// when that is missing). A basket already there, the old program's Jet file included, is used as it is.
+void MakeIfMissing(const QString& path)
+{
+    if (QFileInfo::exists(path)) return;
+    const bool en = ModExplor::IsEnglish();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw DataError(path, en ? QStringLiteral("its folder cannot be created") : QStringLiteral("无法创建其所在的文件夹"));
+    const QString shipped = ModExplor::ProgramFolder() + QStringLiteral("/order.mdb");
+    if (QFileInfo(shipped).isFile() && QFile::copy(shipped, path)) {
+        // The shipped file is read-only in an installation; the user's copy is the user's to change.
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+        return;
+    }
+    CreateIfMissing(path);
+}
+
 } // namespace
 
-QString BasketPath()
-{
-    const QString folder = ModExplor::ProgramFolder();
-    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("order.mdb") : folder + QStringLiteral("/order.mdb");
-}
+QString BasketPath() { return ModExplor::UserDataFolder() + QStringLiteral("/order.mdb"); }
 
 QString ConnectionText() { return DatabaseConnectionText(BasketPath()); }
 
@@ -64,7 +80,7 @@ void Open(Connection& connection)
 {
     const QString path = BasketPath();
     try {
-        CreateIfMissing(path);
+        MakeIfMissing(path);
         connection.Open(ConnectionText(), QString(), QString(), -1);
     } catch (const DataError& e) {
         if (!failureShown) Tell(path, e.Cause(), false);
@@ -78,6 +94,17 @@ void Open(Connection& connection)
         readOnlyShown = true;
         Tell(path, QString(), true);
     }
+}
+
+void WriteFailed(const DataError& error)
+{
+    if (readOnlyShown || writeFailureShown) return;
+    writeFailureShown = true;
+    const bool en = ModExplor::IsEnglish();
+    const QString text = en ? QStringLiteral("The order basket cannot be written:\n%1\n%2\n\nCheck that its folder can be "
+                                             "written and the disk is not full.").arg(BasketPath(), error.Cause())
+                            : QStringLiteral("无法写入购物箱：\n%1\n%2\n\n请检查其所在的文件夹是否可写、磁盘是否已满。").arg(BasketPath(), error.Cause());
+    Dialogs::MsgBox(text, Dialogs::OkOnly | Dialogs::Exclamation);
 }
 
 QString IdentityLookup(const QString& drawingNumber, const QString& serialNumber, const QString& partNumber)

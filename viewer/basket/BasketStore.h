@@ -5,6 +5,7 @@
 #include <QString>
 
 class Connection;
+class DataError;
 
 namespace BasketStore {
 
@@ -24,7 +25,7 @@ inline constexpr const char* CreateTable =
     " 总重 REAL,"
     " 顺序号 INTEGER)";
 
-// The program folder followed by "/order.mdb" ("order.mdb" alone when the folder already ends in "/").
+// "order.mdb" in the user's data folder (ModExplor::UserDataFolder).
 QString BasketPath();
 
 // The connection text of the basket file.
@@ -34,11 +35,16 @@ QString ConnectionText();
 // never touched. Throws DataError when the file cannot be written.
 void CreateIfMissing(const QString& path);
 
-// Opens the basket on connection, creating it first when it is missing. When it cannot be opened the user
-// is told once (a clear message naming the file and the cause) and DataError is thrown; further failures
-// throw without a message until the basket opens again. A basket that opens but cannot be written (read-only
-// program folder) is reported once in the same way and stays open for reading.
+// Opens the basket on connection, making it first when it is missing (its folder, and the file copied from the
+// empty basket in the program folder). When it cannot be opened the user is told once (a clear message naming
+// the file and the cause) and DataError is thrown; further failures throw without a message until the basket
+// opens again. A basket that opens but cannot be written (read-only file or folder) is reported once in the
+// same way and stays open for reading.
 void Open(Connection& connection);
+
+// Tells the user, once, that a change to the opened basket could not be saved (a full disk, say), unless the
+// basket was already reported read-only.
+void WriteFailed(const DataError& error);
 
 // The identity lookup of one basket line; values are quoted with SqlText.
 QString IdentityLookup(const QString& drawingNumber, const QString& serialNumber, const QString& partNumber);

@@ -84,7 +84,10 @@ int DriveOf(const QStringList& roots, const QString& path)
 bool IsReady(const QString& root)
 {
     const QFileInfo info(root);
-    return info.isDir() && info.isReadable() && info.isExecutable() && QStorageInfo(root).isReady();
+    // A volume the mount table does not show (a chroot or container hides the mounts above its root) is
+    // judged by its folder alone; one it shows must also say it is ready (a card reader without its card).
+    const QStorageInfo volume(root);
+    return info.isDir() && info.isReadable() && info.isExecutable() && (!volume.isValid() || volume.isReady());
 }
 
 QString DisplayText(const Drive& drive)

@@ -71,7 +71,10 @@ QString ConverterPath()
     if (!converterOverride.isEmpty()) return converterOverride;
     const QString name = QStringLiteral("/marlinex-jet");
     const QString app = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {app + name, ModExplor::ProgramFolder() + name, app + QStringLiteral("/../bin") + name};
+    // Beside the executable in the build, in lib/marlinex of an installation, in the build's program folder for
+    // test executables.
+    const QStringList candidates = {app + name, app + QStringLiteral("/../lib/marlinex") + name,
+                                    app + QStringLiteral("/../bin") + name};
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
     return candidates.first();
@@ -82,9 +85,9 @@ void SetConverterPath(const QString& path) { converterOverride = path; }
 
 QString CacheFolder()
 {
-    const QString folder = ModExplor::TempFolder() + QStringLiteral("/jet");
+    const QString folder = ModExplor::UserCacheFolder() + QStringLiteral("/jet");
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return folder;   // asked at every opening
-    // A program folder the user cannot write to still lets Jet files open.
+    // A cache folder the user cannot write to still lets Jet files open.
     const QString fallback = QDir::tempPath() + QStringLiteral("/marlinex-jet-%1").arg(::getuid());
     QDir().mkpath(fallback);
     return fallback;

@@ -2,7 +2,7 @@
 //
 // They are read through a SQLite copy made by the converter marlinex-jet, run as a child process with a time
 // limit so that a damaged file that would crash or hang the reader cannot take the viewer down. Copies are
-// kept under the temporary folder, keyed by the file's path, size and modification time, so reopening costs
+// kept in the user's cache folder, keyed by the file's path, size and modification time, so reopening costs
 // no more than a SQLite file. Nothing is ever written into a Jet file: before the first write the file is
 // upgraded in place to SQLite, its original kept beside it with ".jet" appended.
 #pragma once
@@ -23,10 +23,11 @@ QString UpgradeInPlace(const QString& path);
 // Where the originals of the files upgraded since the last call are kept (oldest first), and forgets them.
 QStringList TakeUpgradedOriginals();
 
-// The cache folder of converted copies (under the temporary folder, which keeps its sub-folders).
+// The folder of converted copies, "jet" in the user's cache folder.
 QString CacheFolder();
 
-// The converter program: beside the executable, or the build's program folder for test executables.
+// The converter program: beside the executable in the build, in lib/marlinex of an installation, or in the
+// build's program folder for test executables.
 QString ConverterPath();
 // Tests shorten the time limit (default 20 seconds) and may point at another converter.
 void SetTimeLimit(int milliseconds);

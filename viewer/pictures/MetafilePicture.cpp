@@ -1,11 +1,15 @@
 #include "pictures/MetafilePicture.h"
+#include "ModExplor.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 extern "C" {
 #include <emf2svg.h>
@@ -85,6 +89,30 @@ wmfD_Rect WmfFramePoints(const QByteArray& b)
 
 } // namespace
 
+Picture WmfUnavailable(QSize natural)
+{
+    static std::once_flag told;
+    std::call_once(told, [] {
+        std::fprintf(stderr, "Marlinex: WMF drawings cannot be drawn: libwmf does not start without its fonts "
+                             "(the package fonts-urw-base35)\n");
+    });
+    return Picture::FromPainter(natural, [](QPainter& painter, const QRectF& target) {
+        const QString text = ModExplor::IsEnglish()
+            ? QStringLiteral("This WMF drawing cannot be shown: libwmf does not start without its fonts.\n"
+                             "Install the package fonts-urw-base35.")
+            : QStringLiteral("无法显示此 WMF 图纸：libwmf 缺少字体，无法启动。\n请安装软件包 fonts-urw-base35。");
+        painter.save();
+        painter.fillRect(target, QColor(0xF4, 0xF4, 0xF4));
+        painter.setPen(QPen(QColor(0xB0, 0x30, 0x20), 2));
+        painter.drawRect(target.adjusted(1, 1, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(std::clamp(static_cast<int>(target.height() / 24), 11, 28));
+        painter.setFont(font);
+        painter.drawText(target.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, text);
+        painter.restore();
+    });
+}
+
 Picture LoadWmf(const QByteArray& bytes)
 {
     const QSize natural = WmfFrame(bytes);
@@ -96,7 +124,7 @@ Picture LoadWmf(const QByteArray& bytes)
     wmfAPI* api = nullptr;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api) wmf_api_destroy(api);
-        return Picture();
+        return WmfUnavailable(natural);
     }
     QByteArray svg;
     QByteArray input = bytes;   // libwmf reads from a mutable buffer

@@ -1,5 +1,5 @@
-// The fixture of the basket window and export tests: a program folder of the test's own (where the basket
-// lives), Chinese, no queued answers, and the basket file written and read back.
+// The fixture of the basket window and export tests: a program folder and user folders (where the basket
+// lives) of the test's own, Chinese, no queued answers, and the basket file written and read back.
 #pragma once
 
 #include "Fixtures.h"
@@ -28,4 +28,5 @@ protected:
     QVector<Fixtures::BasketLine> Stored() { return Fixtures::ReadBasket(BasketStore::BasketPath()); }
 
     TestSupport::ScratchDir program;
+    TestSupport::ScratchUserFolders user;
 };

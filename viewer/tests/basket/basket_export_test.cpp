@@ -335,6 +335,7 @@ TEST_F(BasketExport, WithoutAnApplicationTheUserIsToldWhereTheWorkbookIs)
 TEST_F(BasketExport, ATemporaryFolderThatCannotBeWrittenIsReported)
 {
     Write({{"E1", "1", "P1", "螺栓 BOLT", 1, {}, 2, 0.5, 2, 0.5}});
+    QDir().mkpath(ModExplor::UserCacheFolder());
     QFile blocker(ModExplor::TempFolder());   // a file where the folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -343,7 +344,7 @@ TEST_F(BasketExport, ATemporaryFolderThatCannotBeWrittenIsReported)
     EXPECT_TRUE(opener.opened.isEmpty());
     ASSERT_EQ(Dialogs::Script::Record().size(), 1);
     EXPECT_TRUE(Dialogs::Script::Prompts().first().startsWith("导出失败!\n" + ModExplor::TempFolder() + "/Order_"));
-    EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), QStringList({"order.mdb", "temp"}));
+    EXPECT_EQ(QDir(ModExplor::UserCacheFolder()).entryList(QDir::Files), QStringList({"temp"}));
 }
 
 #include "basket_export_test.moc"

@@ -1,6 +1,7 @@
-// The basket file: location, creation when missing, the message when it cannot be opened, and every basket
+// The basket file: location in the user's data folder, made from the shipped one when missing, the message when it cannot be opened, and every basket
 // statement text on a fixture basket.
 #include "BasketTest.h"
+#include "basket/BasketAdd.h"
 #include "common/Dialogs.h"
 #include "data/DataAccess.h"
 
@@ -18,7 +19,7 @@ class Basket : public BasketTest {
 protected:
     void TearDown() override
     {
-        QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(user.data() + "/marlinex", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         BasketTest::TearDown();
     }
 
@@ -57,16 +58,24 @@ protected:
 
 TEST_F(Basket, PathAndConnectionText)
 {
-    EXPECT_EQ(BasketStore::BasketPath(), program.path() + "/order.mdb");
+    const QString path = user.data() + "/marlinex/order.mdb";
+    EXPECT_EQ(BasketStore::BasketPath(), path);
     EXPECT_EQ(BasketStore::ConnectionText(),
-              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + program.path() + "/order.mdb;Persist Security Info=False");
-    ModExplor::SetProgramFolder("/");
-    EXPECT_EQ(BasketStore::BasketPath(), "/order.mdb");
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+    // Unset or not absolute: the usual default under the home folder.
+    for (const char* value : {"", "relative/data"}) {
+        qputenv("XDG_DATA_HOME", value);
+        EXPECT_EQ(BasketStore::BasketPath(), QDir::homePath() + "/.local/share/marlinex/order.mdb") << value;
+    }
+    qputenv("XDG_DATA_HOME", user.data().toUtf8());
 }
 
-TEST_F(Basket, AMissingBasketIsCreatedEmptyAndAnExistingOneIsKept)
+TEST_F(Basket, AMissingBasketIsMadeFromTheShippedOneAndAnExistingOneIsKept)
 {
-    ASSERT_FALSE(QFile::exists(BasketStore::BasketPath()));
+    // The program folder ships an empty basket, read-only as in an installation; the user's copy can change.
+    Fixtures::WriteBasket(program.file("order.mdb"));
+    QFile::setPermissions(program.file("order.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_FALSE(QFileInfo::exists(user.data()));
     Connection c;
     BasketStore::Open(c);
     EXPECT_TRUE(c.IsOpen());
@@ -76,18 +85,36 @@ TEST_F(Basket, AMissingBasketIsCreatedEmptyAndAnExistingOneIsKept)
     EXPECT_EQ(rs.FieldNames(),
               QStringList({"归属", "序号", "图号", "名称", "数量", "单位", "价格", "单重", "总价", "总重", "顺序号"}));
     c.Close();
+    EXPECT_TRUE(QFileInfo(BasketStore::BasketPath()).isWritable());
 
     WriteLines();
     BasketStore::CreateIfMissing(BasketStore::BasketPath());
+    Connection again;
+    BasketStore::Open(again);
+    again.Close();
     EXPECT_EQ(Fixtures::ReadBasket(BasketStore::BasketPath()).size(), 4);
+    EXPECT_TRUE(Fixtures::ReadBasket(program.file("order.mdb")).isEmpty());
     EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+
+    // Without a shipped basket a new empty one is made.
+    QFile::remove(BasketStore::BasketPath());
+    QFile::setPermissions(program.file("order.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(program.file("order.mdb"));
+    Connection fresh;
+    BasketStore::Open(fresh);
+    fresh.Close();
+    EXPECT_TRUE(Fixtures::ReadBasket(BasketStore::BasketPath()).isEmpty());
 }
 
 TEST_F(Basket, ABasketThatCannotBeOpenedIsReportedOnceWithItsPath)
 {
+    // A file where a folder of the basket's path belongs: the folder cannot be made, whoever runs the test.
+    QFile blocker(program.file("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     for (const QVariant language : {QVariant(), QVariant("1")}) {
         ModExplor::LanguageFlag = language;
-        ModExplor::SetProgramFolder(program.file("no such folder"));
+        qputenv("XDG_DATA_HOME", program.file("blocker/data").toUtf8());
         Dialogs::Script::Clear();
         for (int i = 0; i < 3; ++i) {
             Connection c;
@@ -95,11 +122,12 @@ TEST_F(Basket, ABasketThatCannotBeOpenedIsReportedOnceWithItsPath)
         }
         ASSERT_EQ(Dialogs::Script::Record().size(), 1);
         const QString prompt = Dialogs::Script::Prompts().first();
-        EXPECT_TRUE(prompt.contains(BasketStore::BasketPath()));
+        EXPECT_TRUE(prompt.contains(program.file("blocker/data/marlinex/order.mdb")));
         EXPECT_TRUE(prompt.contains(language.isNull() ? "无法打开购物箱" : "cannot be opened")) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(language.isNull() ? "无法创建其所在的文件夹" : "its folder cannot be created"));
 
         // Once it opens again, a later failure is told again.
-        ModExplor::SetProgramFolder(program.path());
+        qputenv("XDG_DATA_HOME", user.data().toUtf8());
         Connection c;
         BasketStore::Open(c);
     }
@@ -118,15 +146,36 @@ TEST_F(Basket, ABasketThatCannotBeOpenedIsReportedOnceWithItsPath)
     EXPECT_EQ(QFileInfo(BasketStore::BasketPath()).size(), 4020);
 }
 
-TEST_F(Basket, AReadOnlyProgramFolderIsReportedOnce)
+TEST_F(Basket, AReadOnlyBasketFolderIsReportedOnce)
 {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     WriteLines();
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(user.data() + "/marlinex", QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(Lookup("E100", "1", "6D125-11"), 1);   // reading still works
     EXPECT_EQ(Lookup("E100", "2", "6D125-11"), 1);
     ASSERT_EQ(Dialogs::Script::Record().size(), 1);
     EXPECT_TRUE(Dialogs::Script::Prompts().first().contains("只能读取"));
+}
+
+TEST_F(Basket, AnAddTheBasketDoesNotTakeIsReportedOnceWithItsPath)
+{
+    WriteLines();
+    // The basket opens, but storing a line fails as on a full disk.
+    {
+        Connection c;
+        BasketStore::Open(c);
+        c.Execute("create trigger full before insert on tblOrder begin select raise(fail, 'database or disk is full'); end");
+        c.Close();
+    }
+    const BasketAdd::Part part{"E300", "1", "6D125-99", "销 PIN", "2.5", "0.1"};
+    EXPECT_FALSE(BasketAdd::Add(part));
+    EXPECT_FALSE(BasketAdd::Add(part));
+    ASSERT_EQ(Dialogs::Script::Record().size(), 1);
+    const QString prompt = Dialogs::Script::Prompts().first();
+    EXPECT_TRUE(prompt.contains(BasketStore::BasketPath()));
+    EXPECT_TRUE(prompt.contains("无法写入购物箱")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("disk is full"));
+    EXPECT_EQ(Fixtures::ReadBasket(BasketStore::BasketPath()).size(), 4);
 }
 
 TEST_F(Basket, IdentityLookupMatchesAllThreeValues)

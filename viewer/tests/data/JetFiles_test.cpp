@@ -93,7 +93,8 @@ TEST_F(JetFilesTest, CopiesAreConvertedOnceAndRefreshedWhenTheFileChanges)
     ScratchDir dir;
     const QString book = WriteJet(dir.file("book.sd"), 300);
     const QString copy = JetFiles::ConvertedCopy(book);
-    EXPECT_TRUE(copy.startsWith(JetFiles::CacheFolder()));
+    EXPECT_EQ(JetFiles::CacheFolder(), ModExplor::UserCacheFolder() + "/jet");
+    EXPECT_TRUE(copy.startsWith(JetFiles::CacheFolder() + "/"));
     EXPECT_EQ(Query(copy, "select count(*) from tblBook"), "300");
     EXPECT_EQ(Query(copy, "select 图号 from tblBook where 级 = 'root'"), "D65-ROOT");
 
@@ -208,11 +209,10 @@ TEST_F(JetFilesTest, ConnectionsReadJetFilesAndUpgradeThemAtTheFirstWrite)
     EXPECT_FALSE(c.IsOpen());
 }
 
-TEST_F(JetFilesTest, AJetBasketKeepsItsLinesAfterTheFirstAdd)
+TEST_F(JetFilesTest, AJetBasketPlacedInTheUsersFolderKeepsItsLinesAfterTheFirstAdd)
 {
-    ScratchDir program;
-    const QString previous = ModExplor::ProgramFolder();
-    ModExplor::SetProgramFolder(program.path());
+    TestSupport::ScratchUserFolders user;
+    QDir().mkpath(user.data() + "/marlinex");
     jet::Table order{"tblOrder",
                      {{"归属", jet::ColumnType::Text}, {"序号", jet::ColumnType::Text}, {"图号", jet::ColumnType::Text},
                       {"名称", jet::ColumnType::Text}, {"数量", jet::ColumnType::Double}, {"单位", jet::ColumnType::Text},
@@ -243,7 +243,6 @@ TEST_F(JetFilesTest, AJetBasketKeepsItsLinesAfterTheFirstAdd)
     rs.MoveNext();
     EXPECT_EQ(rs.Fields("名称").toString(), "垫圈 WASHER");
     EXPECT_TRUE(QFileInfo::exists(BasketStore::BasketPath() + ".jet"));
-    ModExplor::SetProgramFolder(previous);
 }
 
 } // namespace

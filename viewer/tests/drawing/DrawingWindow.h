@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "ModExplor.h"
 #include "TestSupport.h"
+#include "basket/BasketStore.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
 #include "controls/KeyedTree.h"
@@ -38,7 +39,7 @@ protected:
         ModExplor::LanguageFlag = QVariant();
         ModExplor::DataPath = data.path() + '/';
         ModExplor::MouseTool = 1;
-        Fixtures::WriteBasket(program.file("order.mdb"));
+        Fixtures::WriteBasket(BasketStore::BasketPath());
     }
     void TearDown() override
     {
@@ -101,6 +102,7 @@ protected:
     QString Cell(int row, int subItem) const { return frm->LVpart->SubItem(row, subItem); }
 
     TestSupport::ScratchDir program;
+    TestSupport::ScratchUserFolders user;
     TestSupport::ScratchDir data;
     QString folder;
     frmExplore* frm = nullptr;

@@ -190,7 +190,9 @@ TEST_F(ZoomTest, CtrlWheelZoomsAndMiddleDragScrolls)
     wheel(120, Qt::NoModifier);
     EXPECT_FLOAT_EQ(frm->imgMain->Width(), zoomed);
 
-    // Dragging with the middle button moves the drawing with the mouse.
+    // Dragging with the middle button moves the drawing with the mouse. A lower window leaves room to scroll
+    // whatever height the machine's fonts give the menus and the toolbar.
+    frm->resize(1200, 600);
     frm->Toolbar1_ButtonMenuClick(QStringLiteral("ViewL"), QStringLiteral("200%"));
     QApplication::processEvents();
     QScrollBar* h = frm->S1->horizontalScrollBar();

@@ -1,5 +1,6 @@
 // Metafile drawings load like any picture (the content decides) and are drawn as vectors at the shown size.
 #include "MetafileWriter.h"
+#include "ModExplor.h"
 #include "pictures/MetafilePicture.h"
 #include "pictures/Picture.h"
 
@@ -106,6 +107,23 @@ TEST(MetafilePicture, LeavesBytesThatAreNotItsOwnToTheOtherReaders)
         else for (int i = 24; i < 40; ++i) flat[i] = 0;                             // empty frame
         EXPECT_TRUE(Picture::Load(Write(dir, "flat.rs_", flat)).IsNull());
     }
+}
+
+// Without libwmf's fonts no WMF drawing can be drawn; the page says so in the user's language instead of
+// staying blank.
+TEST(MetafilePicture, AWmfThatCannotBeDrawnSaysWhyInsteadOfABlankPage)
+{
+    for (const QVariant language : {QVariant(), QVariant("1")}) {
+        ModExplor::LanguageFlag = language;
+        const Picture picture = MetafilePicture::WmfUnavailable(QSize(600, 400));
+        ASSERT_EQ(picture.NaturalSize(), QSize(600, 400));
+        const QImage image = Render(picture, QSize(600, 400));
+        int ink = 0;   // the text's dark pixels in the middle of the page
+        for (int y = 150; y < 250; ++y)
+            for (int x = 0; x < 600; ++x) ink += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 200) << language.toString().toStdString();
+    }
+    ModExplor::LanguageFlag = QVariant();
 }
 
 } // namespace

@@ -37,24 +37,44 @@ protected:
         Settle();
     }
     ScratchDir program;
+    ScratchUserFolders user;
     ScratchSettings settings;
 };
 } // namespace
 
 TEST_F(Startup, EmptiesTempFolderButKeepsItsSubfolders)
 {
-    QDir(program.path()).mkpath("temp/cache");
-    QFile(program.file("temp/old.xlsx")).open(QIODevice::WriteOnly);
-    QFile(program.file("temp/cache/keep.sd")).open(QIODevice::WriteOnly);
+    const QString temp = user.cache() + "/marlinex/temp";
+    ASSERT_EQ(ModExplor::TempFolder(), temp);
+    QDir().mkpath(temp + "/cache");
+    QFile(temp + "/old.xlsx").open(QIODevice::WriteOnly);
+    QFile(temp + "/cache/keep.sd").open(QIODevice::WriteOnly);
     Forms::get<frmFlash>();
-    EXPECT_FALSE(QFile::exists(program.file("temp/old.xlsx")));
-    EXPECT_TRUE(QFile::exists(program.file("temp/cache/keep.sd")));
+    EXPECT_FALSE(QFile::exists(temp + "/old.xlsx"));
+    EXPECT_TRUE(QFile::exists(temp + "/cache/keep.sd"));
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(Startup, CreatesMissingTempFolder)
 {
     Forms::get<frmFlash>();
-    EXPECT_TRUE(QDir(program.file("temp")).exists());
+    EXPECT_TRUE(QDir(user.cache() + "/marlinex/temp").exists());
+    // Unset: the usual default under the home folder.
+    qputenv("XDG_CACHE_HOME", "");
+    EXPECT_EQ(ModExplor::TempFolder(), QDir::homePath() + "/.cache/marlinex/temp");
+    qputenv("XDG_CACHE_HOME", user.cache().toUtf8());
+}
+
+TEST_F(Startup, FixedFilesComeFromTheExecutablesFolderOrFromShareBesideAnInstalledBin)
+{
+    ScratchDir prefix;
+    QDir(prefix.path()).mkpath("bin");
+    QDir(prefix.path()).mkpath("build/bin");
+    EXPECT_EQ(ModExplor::ProgramFolderOf(prefix.file("bin")), prefix.file("bin"));   // no share/marlinex yet
+    QDir(prefix.path()).mkpath("share/marlinex");
+    QDir(prefix.path()).mkpath("build/share/other");
+    EXPECT_EQ(ModExplor::ProgramFolderOf(prefix.file("bin")), prefix.file("share/marlinex"));
+    EXPECT_EQ(ModExplor::ProgramFolderOf(prefix.file("build/bin")), prefix.file("build/bin"));
 }
 
 TEST_F(Startup, ReadsSettingsIntoGlobals)

@@ -1,6 +1,8 @@
 // main() of every viewer test: a real QApplication on the offscreen platform, scripted dialogs,
-// and a program folder of the test's own so tests never touch the build's program folder.
+// and a program folder and user folders of the test's own, so tests never touch the build's program folder
+// or the user's basket and cache.
 #include "ModExplor.h"
+#include "TestSupport.h"
 #include "common/Dialogs.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     Dialogs::Script::Enable();
     QTemporaryDir programFolder;
     ModExplor::SetProgramFolder(programFolder.path());
+    TestSupport::ScratchUserFolders userFolders;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -38,6 +38,19 @@ void ScratchSettings::write(const QString& language, const QString& savePath) co
     f.write(QStringLiteral("[Option]\r\nLanguage=%1\r\nSavePath=%2\r\n").arg(language, savePath).toUtf8());
 }
 
+ScratchUserFolders::ScratchUserFolders()
+    : previousData_(qgetenv("XDG_DATA_HOME")), previousCache_(qgetenv("XDG_CACHE_HOME"))
+{
+    qputenv("XDG_DATA_HOME", data().toUtf8());
+    qputenv("XDG_CACHE_HOME", cache().toUtf8());
+}
+
+ScratchUserFolders::~ScratchUserFolders()
+{
+    qputenv("XDG_DATA_HOME", previousData_);
+    qputenv("XDG_CACHE_HOME", previousCache_);
+}
+
 ScopedLocale::ScopedLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr))
 {
     ok_ = std::setlocale(LC_ALL, name) != nullptr;

@@ -36,6 +36,19 @@ private:
     QByteArray previous_;
 };
 
+// Points the user's data and cache folders (XDG_DATA_HOME, XDG_CACHE_HOME) at scratch folders for the life
+// of the object: a basket, temporary folder and Jet cache of the test's own.
+class ScratchUserFolders {
+public:
+    ScratchUserFolders();
+    ~ScratchUserFolders();
+    QString data() const { return dir_.filePath(QStringLiteral("data")); }
+    QString cache() const { return dir_.filePath(QStringLiteral("cache")); }
+private:
+    QTemporaryDir dir_;
+    QByteArray previousData_, previousCache_;
+};
+
 // Switches the C library's locale (LOCPATH may point at the build's own locales) for the life of the
 // object; ok() is false when the locale does not exist here, and then nothing was changed.
 class ScopedLocale {
