@@ -193,7 +193,7 @@ TEST_F(DrawingPrintTest, BasketRowsAreMarked)
     Fixtures::Catalogue c = OneDrawing();
     c.Part(QStringLiteral("E100"), 1, QStringLiteral("P-1"), QStringLiteral("螺栓 BOLT"))
         .Part(QStringLiteral("E100"), 2, QStringLiteral("P-2"), QStringLiteral("螺母 NUT"));
-    Fixtures::WriteBasket(program.file("order.mdb"), {{"E100", "2", "P-2", "螺母 NUT", 1}});
+    Fixtures::WriteBasket(BasketStore::BasketPath(), {{"E100", "2", "P-2", "螺母 NUT", 1}});
     Open(c);
     Click(QStringLiteral("BE100"));
     const DocumentLayout::Document doc = DrawingPrint::PageDocument(*frm);

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "ModExplor.h"
 #include "TestSupport.h"
+#include "basket/BasketStore.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
 #include "controls/KeyedTree.h"
@@ -23,7 +24,7 @@ protected:
         ModExplor::SetProgramFolder(program.path());
         ModExplor::LanguageFlag = QVariant();
         ModExplor::DataPath = data.path() + "/";
-        Fixtures::WriteBasket(program.file("order.mdb"));
+        Fixtures::WriteBasket(BasketStore::BasketPath());
     }
     void TearDown() override
     {
