@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Connection;
 class frmExplore;
 
 namespace DrawingPage {
@@ -31,5 +32,7 @@ void Load(frmExplore& frm);
 // ".rs_", a name differing only in letter case is accepted, and a name that would leave the folder
 // (an absolute path or a ".." part) gives "" as a missing file does.
 QString PictureFile(const QString& catalogueFolder, const QString& file);
+// The picture file of a drawing by its drawing row; "" without a drawing row or a file.
+QString DrawingPictureFile(Connection& connection, const QString& catalogueFolder, const QString& drawingNumber);
 
 } // namespace DrawingPage
