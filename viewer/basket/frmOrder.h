@@ -40,6 +40,7 @@ public:
     QGroupBox* framTools = nullptr;
     QLabel* lbTotle = nullptr;
     QLineEdit* txtPrice = nullptr;
+    QLabel* lbUnpriced = nullptr;   // how many lines have no price (and so are not in the total)
     QPushButton* cmdSelectAll = nullptr;
     QPushButton* CmdCancleSelect = nullptr;
     QPushButton* cmdDeleteS = nullptr;
@@ -59,12 +60,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
     // Columns of the language, then a row per basket line in the table's order, then the total.
     void LoadBasket();
+    // Columns as wide as their contents; the window as large as the list and the tool row need (within the
+    // screen), or the size the user last gave it.
+    void SizeToContent();
     // The where clause that names the basket line of a row by its part number, drawing and serial number.
     QString LineCondition(int row) const;
     // Deletes the row's basket line, then the row; throws DataError, leaving the row, when the line stays.

@@ -2,11 +2,13 @@
 #include "ModExplor.h"
 #include "catalogue/BookTree.h"
 #include "catalogue/LibraryTree.h"
+#include "catalogue/WindowLayout.h"
 #include "common/Forms.h"
 #include "common/ProductTexts.h"
 #include "controls/ImageLists.h"
 #include "controls/KeyedToolbar.h"
 #include "controls/KeyedTree.h"
+#include "controls/Notice.h"
 #include "controls/PictureArray.h"
 #include "controls/PictureBox.h"
 #include "controls/ReportList.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,7 +63,7 @@ frmExplore::frmExplore()
     Forms::UnloadOnClose(this);
 }
 
-frmExplore::~frmExplore() = default;
+frmExplore::~frmExplore() { WindowLayout::Save(*this); }
 
 void frmExplore::BuildControls()
 {
@@ -82,6 +85,8 @@ void frmExplore::BuildControls()
     TVbooks = new KeyedTree;
     TVbooks->setObjectName(QStringLiteral("TVbooks"));
     TVbooks->SetImageList(ImageLists::ImageList1());
+    lbLibraryNotice = new Notice(TVbooks->viewport());
+    lbLibraryNotice->setObjectName(QStringLiteral("lbLibraryNotice"));
     spBooks->addWidget(Picture1);
     spBooks->addWidget(TVbooks);
 
@@ -114,6 +119,8 @@ void frmExplore::BuildControls()
     lbTitle = new QLabel(content);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setVisible(false);
+    lbPictureNotice = new Notice(S1->viewport());
+    lbPictureNotice->setObjectName(QStringLiteral("lbPictureNotice"));
 
     LVpart = new ReportList;
     LVpart->setObjectName(QStringLiteral("LVpart"));
@@ -154,6 +161,9 @@ void frmExplore::BuildMenus()
     Widgets::MenuSeparator(mnuTools, "mnuTools_u");
     mnuTools_Shi = Widgets::MenuItem(mnuTools, "mnuTools_Shi", QStringLiteral("最适大小"), QKeySequence(Qt::Key_F7));
     mnuTools_D = Widgets::MenuItem(mnuTools, "mnuTools_D", QStringLiteral("实际大小"), QKeySequence(Qt::Key_F8));
+    Widgets::MenuSeparator(mnuTools, "mnuView_History");
+    mnuView_Back = Widgets::MenuItem(mnuTools, "mnuView_Back", QStringLiteral("后退"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuView_Forward = Widgets::MenuItem(mnuTools, "mnuView_Forward", QStringLiteral("前进"), QKeySequence(Qt::ALT | Qt::Key_Right));
 
     mnuT = AddMenu(bar, "mnuT", QStringLiteral("工具(&T)"));
     mnuTools_F = Widgets::MenuItem(mnuT, "mnuTools_F", QStringLiteral("环境设置"), QKeySequence(Qt::Key_F9));
@@ -192,6 +202,9 @@ void frmExplore::BuildMenus()
     connect(mnuOrder1_2, &QAction::triggered, this, &frmExplore::mnuOrder1_2_Click);
     connect(mnuOrder2, &QAction::triggered, this, &frmExplore::mnuOrder2_Click);
     connect(mnuFile_ImportPrice, &QAction::triggered, this, &frmExplore::mnuFile_ImportPrice_Click);
+    connect(mnuView_Back, &QAction::triggered, this, &frmExplore::mnuView_Back_Click);
+    connect(mnuView_Forward, &QAction::triggered, this, &frmExplore::mnuView_Forward_Click);
+    connect(LVpart, &ReportList::ContextMenuKey, this, &frmExplore::LVpart_ContextMenuKey);
 
     connect(TVbooks, &KeyedTree::Click, this, &frmExplore::TVbooks_Click);
     connect(TVbook, &KeyedTree::Click, this, &frmExplore::TVbook_Click);
@@ -219,6 +232,10 @@ void frmExplore::BuildToolbar()
         if (key.isEmpty()) Toolbar1->AddSeparator();
         else Toolbar1->AddButton(key, QString::fromUtf8(b.tooltip), ImageLists::ToolbarIcon(key));
     }
+    // History, after the positions above.
+    Toolbar1->AddSeparator();
+    Toolbar1->AddButton(QStringLiteral("Back"), QStringLiteral("后退 (Alt+←)"), ImageLists::ToolbarIcon(QStringLiteral("Back")));
+    Toolbar1->AddButton(QStringLiteral("Forward"), QStringLiteral("前进 (Alt+→)"), ImageLists::ToolbarIcon(QStringLiteral("Forward")));
     Toolbar1->SetButtonMenu(QStringLiteral("ViewL"), {"100%", "110%", "120%", "130%", "140%", "150%", "160%", "170%", "200%"});
     Toolbar1->SetButtonMenu(QStringLiteral("ViewS"), {"5%", "10%", "15%", "25%", "30%", "35%", "40%", "45%", "50%",
                                                       "60%", "65%", "75%", "85%", "90%", "100%"});
@@ -230,6 +247,7 @@ void frmExplore::Form_Load()
 {
     RefreshLibrary();
     if (ModExplor::IsEnglish()) SetEnglishCaptions();
+    ShowHistoryState();
 }
 
 void frmExplore::SetEnglishCaptions()
@@ -246,12 +264,15 @@ void frmExplore::SetEnglishCaptions()
     mnuOrder->setTitle(QStringLiteral("Edit(&E)"));
     mnuQuery->setText(QStringLiteral("Query(&Q)"));
     mnuFile_ImportPrice->setText(QStringLiteral("Import Price"));
-    mnuOrder2->setText(QStringLiteral("Order Manger"));
+    mnuOrder2->setText(QStringLiteral("Order Manager"));
     mnuTools->setTitle(QStringLiteral("View(&V)"));
-    mnuTools_A->setText(QStringLiteral("Zoom Out"));
-    mnuTools_B->setText(QStringLiteral("Zoom In"));
+    // The enlarging command reads "Zoom In" and the reducing one "Zoom Out".
+    mnuTools_A->setText(QStringLiteral("Zoom In"));
+    mnuTools_B->setText(QStringLiteral("Zoom Out"));
     mnuTools_Shi->setText(QStringLiteral("Fit Size"));
     mnuTools_D->setText(QStringLiteral("Full Size"));
+    mnuView_Back->setText(QStringLiteral("Back"));
+    mnuView_Forward->setText(QStringLiteral("Forward"));
     mnuT->setTitle(QStringLiteral("Tools(&T)"));
     mnuTools_F->setText(QStringLiteral("Option"));
     mnuHelp->setTitle(QStringLiteral("Help(&H)"));
@@ -263,11 +284,13 @@ void frmExplore::SetEnglishCaptions()
     mnuOrder1_WhereUsed->setText(QStringLiteral("Where Used"));
     Toolbar1->SetTooltip(QStringLiteral("refesh"), QStringLiteral("Refresh"));
     Toolbar1->SetTooltip(QStringLiteral("Normal"), QStringLiteral("Normal"));
-    Toolbar1->SetTooltip(QStringLiteral("ViewL"), QStringLiteral("Zoom Out"));
-    Toolbar1->SetTooltip(QStringLiteral("ViewS"), QStringLiteral("Zoom In"));
+    Toolbar1->SetTooltip(QStringLiteral("ViewL"), QStringLiteral("Zoom In"));
+    Toolbar1->SetTooltip(QStringLiteral("ViewS"), QStringLiteral("Zoom Out"));
     Toolbar1->SetTooltip(QStringLiteral("Query"), QStringLiteral("Query"));
     Toolbar1->SetTooltip(QStringLiteral("Option"), QStringLiteral("Option"));
     Toolbar1->SetTooltip(QStringLiteral("Quit"), QStringLiteral("Exit"));
+    Toolbar1->SetTooltip(QStringLiteral("Back"), QStringLiteral("Back (Alt+Left)"));
+    Toolbar1->SetTooltip(QStringLiteral("Forward"), QStringLiteral("Forward (Alt+Right)"));
 }
 
 void frmExplore::Toolbar1_ButtonClick(const QString& key)
@@ -280,6 +303,9 @@ void frmExplore::Toolbar1_ButtonClick(const QString& key)
     else if (key == QLatin1String("Query")) OpenSearch(this, true);
     else if (key == QLatin1String("Option")) mnuTools_F_Click();
     else if (key == QLatin1String("Quit")) QApplication::exit(0);
+    else if (key == QLatin1String("Back")) mnuView_Back_Click();
+    else if (key == QLatin1String("Forward")) mnuView_Forward_Click();
+    MouseTools::ShowActiveTool(*this);
 }
 
 void frmExplore::RefreshLibrary()
@@ -292,17 +318,33 @@ void frmExplore::TVbooks_Click()
 {
     BookTree::OpenSelectedCatalogue(*this);
     DrawingPrint::UpdateCommands(*this);
+    Visits.Visited(*this, false);
+    ShowHistoryState();
+}
+
+void frmExplore::mnuView_Back_Click()
+{
+    Visits.Back(*this);
+    ShowHistoryState();
+}
+
+void frmExplore::mnuView_Forward_Click()
+{
+    Visits.Forward(*this);
+    ShowHistoryState();
+}
+
+void frmExplore::ShowHistoryState()
+{
+    mnuView_Back->setEnabled(Visits.CanGoBack());
+    mnuView_Forward->setEnabled(Visits.CanGoForward());
+    Toolbar1->Button(QStringLiteral("Back"))->setEnabled(Visits.CanGoBack());
+    Toolbar1->Button(QStringLiteral("Forward"))->setEnabled(Visits.CanGoForward());
 }
 
 void frmExplore::mnuFile_Open_Click() { RefreshLibrary(); }
 
 void frmExplore::mnuFile_Exit_Click() { close(); }
-
-void frmExplore::mnuHelp_Con_Click()
-{
-    QString document = ModExplor::ProgramFolder() + QStringLiteral("/MarlinexHelp.doc");
-    ModExplor::OpenWithShell(document);
-}
 
 void frmExplore::mnuOrder1_2_Click()
 {

@@ -2,12 +2,15 @@
 // The window is a thin shell: each subsystem's handlers live in the folder of that subsystem.
 #pragma once
 
+#include "catalogue/History.h"
+
 #include <QMainWindow>
 #include <QVector>
 #include <cstdint>
 
 class KeyedTree;
 class KeyedToolbar;
+class Notice;
 class PictureArray;
 class PictureBox;
 class QAction;
@@ -36,6 +39,7 @@ public:
     void LVpart_ItemClick(int row);
     void LVpart_DblClick();
     void LVpart_MouseUp(int button, int shift, float x, float y);
+    void LVpart_ContextMenuKey();
     void HotImg_MouseDown(int index, int button, int shift, float x, float y);
     void HotImg_MouseUp(int index, int button, int shift, float x, float y);
     void imgMain_MouseDown(int button, int shift, float x, float y);
@@ -65,6 +69,8 @@ public:
     void mnuHelp_About_Click();
     void mnuOrder1_2_Click();
     void mnuOrder1_WhereUsed_Click();
+    void mnuView_Back_Click();
+    void mnuView_Forward_Click();
 
     // Controls.
     KeyedToolbar* Toolbar1 = nullptr;
@@ -82,6 +88,8 @@ public:
     PictureArray* HotImg = nullptr;
     Shape* Shp = nullptr;
     QLabel* lbTitle = nullptr;
+    Notice* lbPictureNotice = nullptr;   // over the drawing area: a picture that cannot be shown
+    Notice* lbLibraryNotice = nullptr;   // over the library tree: no catalogue in the data folder
     ReportList* LVpart = nullptr;
 
     QMenu* mnuFile = nullptr;
@@ -99,6 +107,8 @@ public:
     QAction* mnuTools_B = nullptr;
     QAction* mnuTools_Shi = nullptr;
     QAction* mnuTools_D = nullptr;
+    QAction* mnuView_Back = nullptr;
+    QAction* mnuView_Forward = nullptr;
     QMenu* mnuT = nullptr;
     QAction* mnuTools_F = nullptr;
     QMenu* mnuHelp = nullptr;
@@ -115,6 +125,10 @@ public:
     int32_t NaturalHeight = 0;
     QVector<QString> PartNames;
     bool HotspotRightPressed = false;   // a right press on a hotspot: the next left release rewrites nothing
+
+    // The catalogues and drawings visited, for Back and Forward.
+    History Visits;
+    void ShowHistoryState();
 
 private:
     void BuildControls();

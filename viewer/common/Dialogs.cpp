@@ -85,31 +85,24 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
     return ok;
 }
 
-static QString ScriptedFile(const QString& kind, const QString& title, const QString& filter,
-                            const QString& defaultName = QString())
+static QString ScriptedFile(const QString& kind, const QString& title, const QString& filter, const QString& startPath)
 {
-    record.append({kind, title, title, 0, filter, defaultName});
+    record.append({kind, title, title, 0, filter, startPath});
     QVariant a;
     if (TakeAnswer(a) && !a.isNull()) return a.toString();
     return QString();
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter)
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath)
 {
-    if (scripted) return ScriptedFile(QStringLiteral("Open"), title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    if (scripted) return ScriptedFile(QStringLiteral("Open"), title, filter, startPath);
+    return QFileDialog::getOpenFileName(parent, title, startPath, filter);
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter)
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath)
 {
-    if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter);
-    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
-}
-
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName)
-{
-    if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter, defaultName);
-    return QFileDialog::getSaveFileName(parent, title, defaultName, filter);
+    if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter, startPath);
+    return QFileDialog::getSaveFileName(parent, title, startPath, filter);
 }
 
 bool PrintDialog(QPrinter& printer, QWidget* parent)

@@ -13,11 +13,13 @@
 #include "controls/Shape.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "drawing/PictureNotice.h"
 #include "drawing/ReadAhead.h"
 #include "drawing/Zoom.h"
 #include "pictures/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QLabel>
@@ -78,6 +80,15 @@ void ClearPage(frmExplore& frm)
     for (int i = frm.HotImg->UBound(); i >= 1; --i) frm.HotImg->Unload(i);
 }
 
+void ClearPicture(frmExplore& frm)
+{
+    frm.imgMain->RemovePicture();
+    frm.imgMain->SetStretch(false);
+    // Without a picture the control has no size, so an empty page scrolls nothing.
+    frm.imgMain->Move(0, 0, 0, 0);
+    PictureNotice::Clear(frm);
+}
+
 void AddColumns(frmExplore& frm, bool english)
 {
     for (const Column& c : kColumns)
@@ -136,6 +147,7 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
                       static_cast<float>((y - HotspotOffsetPixels) * Twips::PerPixel));
         }
         hot->SetTag(part);
+        hot->setToolTip(HotspotTooltip(list, row));
         hot->BringToFront();
         hot->setVisible(false);
     }
@@ -143,14 +155,18 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
 }
 
 // Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
-// that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding)
+// that is not a picture or one too large to decode leaves the page without a picture and says so, naming the
+// file found at path, or the name the drawing row gives when none was found.
+void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QString& path, const QString& named)
 {
     frm.imgMain->RemovePicture();
     const Picture picture = decoding.isValid() ? decoding.result() : Picture();
     if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString why = picture.Why();
+        PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path),
+                            why.isEmpty() ? PictureNotice::ReasonFor(path) : why);
         return;
     }
     frm.imgMain->SetPicture(picture);
@@ -193,7 +209,9 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, decoding);
+    if (rs.RecordCount() > 0)
+        ShowPicture(frm, decoding, picture,
+                    catalogueFolder + CatalogueFiles::DrawingPicture(Text(rs.Fields(QStringLiteral("文件"))).trimmed()));
     rs.Close();
     return true;
 }
@@ -226,21 +244,36 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+bool IsDrawingNode(const QTreeWidgetItem* node) { return node && KeyedTree::Tag(node) == kDrawingTag; }
+
+QString HotspotTooltip(const ReportList& list, int row)
+{
+    QStringList lines;
+    for (int column : {0, int(PartNumber), int(Name), int(Quantity), int(UnitPrice)})
+        lines << list.headerItem()->text(column) + QStringLiteral(": ") + list.SubItem(row, column);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Clear(frmExplore& frm)
+{
+    ClearPicture(frm);
+    ClearPage(frm);
+    frm.S1->SetContentHeight(0);
+    frm.S1->SetContentWidth(0);
+}
+
 void Load(frmExplore& frm)
 {
     const int page = ++pageCount;
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
-    frm.imgMain->RemovePicture();
-    frm.imgMain->SetStretch(false);
-    // Without a picture the control has no size, so an empty page scrolls nothing.
-    frm.imgMain->Move(0, 0, 0, 0);
+    ClearPicture(frm);
 
     QTreeWidgetItem* node = frm.TVbook->SelectedNode();
     if (!node) return;
     ClearPage(frm);
-    if (KeyedTree::Tag(node) != kDrawingTag) return;
+    if (!IsDrawingNode(node)) return;
     AddColumns(frm, ModExplor::IsEnglish());
 
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
@@ -250,6 +283,7 @@ void Load(frmExplore& frm)
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }
+    frm.LVpart->FitColumns();
     ReadAhead::Schedule(frm);
     frm.S1->SetContentHeight(static_cast<int32_t>(std::lrint(frm.imgMain->Height())));
     frm.S1->SetContentWidth(static_cast<int32_t>(std::lrint(frm.imgMain->Width())));

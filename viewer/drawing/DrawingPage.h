@@ -5,6 +5,8 @@
 #include <QString>
 
 class Connection;
+class QTreeWidgetItem;
+class ReportList;
 class frmExplore;
 
 namespace DrawingPage {
@@ -24,6 +26,16 @@ inline constexpr float ParkedTwips = -30;
 inline constexpr int LeftButton = 1;
 inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
+
+// A book-tree node that shows a drawing page (tag "D1").
+bool IsDrawingNode(const QTreeWidgetItem* node);
+
+// A hotspot's tooltip: figure number, part number, name, quantity and unit price of its row, each after the
+// list's heading of that column.
+QString HotspotTooltip(const ReportList& list, int row);
+
+// Empties the page: no rows, columns, hotspots, highlight, title, picture or notice.
+void Clear(frmExplore& frm);
 
 // Clears the page and, for a drawing node selected in TVbook, builds it from the open catalogue.
 void Load(frmExplore& frm);

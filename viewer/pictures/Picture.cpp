@@ -50,8 +50,6 @@ QByteArray ReadFile(const QString& path, bool& ok)
     return ok ? file.readAll() : QByteArray();
 }
 
-// libwmf and libemf2svg say nothing of threads: one metafile at a time.
-std::mutex metafileMutex;
 } // namespace
 
 struct Picture::Raster {
@@ -91,6 +89,13 @@ Picture Picture::FromImage(const QImage& image)
     return p;
 }
 
+Picture Picture::Unreadable(const QString& why)
+{
+    Picture p;
+    p.why_ = why;
+    return p;
+}
+
 Picture Picture::FromPainter(QSize naturalPixels, Painter paint)
 {
     Picture p;
@@ -107,13 +112,8 @@ Picture Picture::Load(const QString& path, const ShownSize& shownSize)
     bool ok = false;
     const QByteArray bytes = ReadFile(path, ok);
     if (!ok) return Picture();
-    {
-        // Metafiles first: Qt's readers do not know them.
-        const std::lock_guard lock(metafileMutex);
-        Picture metafile = MetafilePicture::LoadWmf(bytes);
-        if (metafile.IsNull()) metafile = MetafilePicture::LoadEmf(bytes);
-        if (!metafile.IsNull()) return metafile;
-    }
+    // Qt's readers do not know metafiles; they are converted in a child process (MetafilePicture).
+    if (MetafilePicture::IsMetafile(bytes)) return MetafilePicture::Load(path, bytes);
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kAllocationLimitMB); });
     QBuffer buffer;

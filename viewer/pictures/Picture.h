@@ -17,7 +17,8 @@ class Picture {
 public:
     Picture() = default;
 
-    // An empty picture when the file is missing, is not a picture, or is too large to decode.
+    // An empty picture when the file is missing, is not a picture, or is too large to decode; a metafile that
+    // cannot be drawn says why (Why).
     static Picture Load(const QString& path);
     // The same, for showing at the size (device pixels) shownSize gives for the natural size: the copy at
     // that size is made here, and a JPEG shown at half its size or less is decoded reduced (its own scaled
@@ -27,6 +28,9 @@ public:
     static Picture FromImage(const QImage& image);
 
     bool IsNull() const { return naturalPixels_.isEmpty(); }
+    // Why an empty picture could not be loaded, in the interface's language; empty when no reason is known.
+    QString Why() const { return why_; }
+    static Picture Unreadable(const QString& why);
     // Natural size in pixels; twips are pixels x 15.
     QSize NaturalSize() const { return naturalPixels_; }
     // Draws the picture scaled into target.
@@ -47,4 +51,5 @@ private:
     QSize naturalPixels_;
     std::shared_ptr<Raster> raster_;
     std::shared_ptr<const Painter> painter_;
+    QString why_;
 };

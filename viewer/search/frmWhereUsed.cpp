@@ -106,7 +106,8 @@ void frmWhereUsed::SearchCatalogue(const QString& folder, const QString& partNum
             lvWhereUsed->SetSubItem(row, 3, TextRules::DisplayText(rs.Fields(QStringLiteral("序号"))).trimmed());
             lvWhereUsed->SetSubItem(row, 4, part);
             lvWhereUsed->SetSubItem(row, 5, TextRules::DisplayText(rs.Fields(QStringLiteral("数量"))).trimmed());
-            places_.append({TextRules::DisplayText(rs.Fields(QStringLiteral("CatalogueKey"))), drawing, part});
+            places_.append({TextRules::DisplayText(rs.Fields(QStringLiteral("CatalogueKey"))), drawing, part,
+                            lvWhereUsed->SubItem(row, 3)});
         }
         rs.Close();
     } catch (const DataError&) {
@@ -120,7 +121,7 @@ void frmWhereUsed::lvWhereUsed_DblClick()
     const int row = lvWhereUsed->SelectedRow();
     if (!main || row == 0 || row > places_.size()) return;
     const Place& place = places_[row - 1];
-    SearchJump::JumpTo(*main, place.catalogueKey, place.drawing, place.part);
+    SearchJump::JumpTo(*main, place.catalogueKey, place.drawing, place.part, place.figure);
 }
 
 void frmWhereUsed::cmdClose_Click() { close(); }

@@ -28,7 +28,7 @@ public:
     QPushButton* cmdClose = nullptr;
 
 private:
-    struct Place { QString catalogueKey, drawing, part; };
+    struct Place { QString catalogueKey, drawing, part, figure; };
     void SearchCatalogue(const QString& folder, const QString& partNumber);
     QVector<Place> places_;   // one per row, in row order
 };

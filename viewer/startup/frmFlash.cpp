@@ -1,8 +1,9 @@
 #include "startup/frmFlash.h"
 #include "ModExplor.h"
+#include "catalogue/WindowLayout.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
-#include "common/QtTexts.h"
+#include "common/QtTranslations.h"
 #include "common/Settings.h"
 #include "controls/Twips.h"
 #include "pictures/Picture.h"
@@ -56,7 +57,7 @@ void frmFlash::Form_Load()
 
     Restart::UnloadMainWindows();
     Settings::LoadIntoGlobals();
-    QtTexts::Apply(ModExplor::IsEnglish());
+    QtTranslations::Load();
     QDir().mkpath(ModExplor::TempFolder());
 
     const QString name = ModExplor::IsEnglish() ? QStringLiteral("/viewen.Res") : QStringLiteral("/view.Res");
@@ -95,6 +96,6 @@ void frmFlash::ShowMainAndUnload()
     if (done_) return;
     done_ = true;
     Timer1->stop();
-    Forms::get<frmExplore>()->showMaximized();
+    if (frmExplore* main = Forms::get<frmExplore>()) WindowLayout::Show(*main);
     Forms::unload<frmFlash>();
 }

@@ -87,6 +87,6 @@ TEST_F(OrderPrintTest, PrintOrderWithoutPrinterOffersPdf)
     Dialogs::Script::Push(pdf);
     w->cmdPrint->click();
     ASSERT_EQ(Dialogs::Script::Record().size(), 2);
-    EXPECT_TRUE(Dialogs::Script::Record().last().defaultName.startsWith(QStringLiteral("订货单")));
+    EXPECT_TRUE(Dialogs::Script::Record().last().startPath.startsWith(QStringLiteral("订货单")));
     EXPECT_TRUE(PdfTools::Text(pdf).contains("X-9"));
 }

@@ -102,7 +102,7 @@ TEST_F(DrawingPrintTest, DemoPageAsPdfInBothLanguages)
         const QString number = KeyedTree::Key(drawing).mid(1);
         const QString pdf = ExportPdf(QStringLiteral("page-%1.pdf").arg(QLatin1String(c.language)));
         ASSERT_EQ(Dialogs::Script::Record().size(), 1);
-        EXPECT_EQ(Dialogs::Script::Record().first().defaultName, number + ".pdf");
+        EXPECT_EQ(Dialogs::Script::Record().first().startPath, number + ".pdf");
         ASSERT_TRUE(QFile::exists(pdf));
         PdfTools::Keep(pdf);
 
