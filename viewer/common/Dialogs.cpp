@@ -6,6 +6,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QQueue>
 #include <utility>
 
@@ -111,6 +114,33 @@ QString GetSaveFileName(QWidget* parent, const QString& title, const QString& fi
 {
     if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter, startPath);
     return QFileDialog::getSaveFileName(parent, title, startPath, filter);
+}
+
+bool PrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (scripted) {
+        record.append({QStringLiteral("Print"), QString(), QString(), 0, QString(), QString()});
+        QVariant a;
+        return TakeAnswer(a) && a.isValid() && !a.isNull() && a.toInt() == Ok;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent)
+{
+    if (scripted) {
+        record.append({QStringLiteral("PrintPreview"), QString(), QString(), 0, QString(), QString()});
+        QVariant a;
+        if (!TakeAnswer(a) || a.isNull()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(a.toString());
+        paint(printer);
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
+    dialog.exec();
 }
 
 } // namespace Dialogs

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace Dialogs {
@@ -28,6 +29,12 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
 // The dialogs open at startPath (a folder, or a folder and a file name), or where the toolkit chooses.
 QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
+
+// Qt's print dialog for printer; false when cancelled. Scripted: an Ok answer prints, anything else cancels.
+bool PrintDialog(QPrinter& printer, QWidget* parent);
+// Qt's print preview; paint draws the pages on the printer it is handed. Scripted: nothing is shown; a
+// queued QString answer names a PDF file that the pages are painted into, as the preview would show them.
+void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent);
 
 // Test scripting. Once enabled, nothing is shown: each box takes the next queued answer (an Answer for
 // message boxes, a QString for input boxes and file dialogs, a null QVariant for "cancel"); with an empty
