@@ -5,6 +5,7 @@
 #include "basket/BasketTextExport.h"
 #include "basket/BasketTotals.h"
 #include "basket/BasketWorkbookExport.h"
+#include "basket/OrderPrint.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "common/TextRules.h"
@@ -36,7 +37,8 @@ enum SubItem { PartNo = 1, Description = 2, Quantity = 3, UnitWeight = 4, TotalW
 
 // Twips: the designed tool row (630) and a line below it that counts the lines without a price.
 constexpr int kToolsHeight = 930;
-const QSize kDesignSize(Twips::ToPixels(11600), Twips::ToPixels(7200));
+// Wide enough for every button of the tool row.
+const QSize kDesignSize(Twips::ToPixels(14200), Twips::ToPixels(7200));
 
 // A button of the tool strip, at its designed place.
 QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left, int width)
@@ -101,7 +103,9 @@ void frmOrder::BuildControls()
     CmdCancleSelect = PlacedButton(framTools, "CmdCancleSelect", QStringLiteral("取消选择"), 5820, 1425);
     cmdDeleteS = PlacedButton(framTools, "cmdDeleteS", QStringLiteral("删除所选部件"), 7245, 1425);
     cmdOrder = PlacedButton(framTools, "cmdOrder", QStringLiteral("导  出"), 8670, 1110);
-    cmdExit = PlacedButton(framTools, "cmdExit", QStringLiteral("退  出"), 9780, 1110);
+    cmdPrint = PlacedButton(framTools, "cmdPrint", QStringLiteral("打印订单"), 9780, 1300);
+    cmdPdf = PlacedButton(framTools, "cmdPdf", QStringLiteral("导出 PDF"), 11080, 1300);
+    cmdExit = PlacedButton(framTools, "cmdExit", QStringLiteral("退  出"), 12380, 1110);
 
     connect(LVpart, &ReportList::MouseUp, this, &frmOrder::LVpart_MouseUp);
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmOrder::cmdSelectAll_Click);
@@ -109,6 +113,8 @@ void frmOrder::BuildControls()
     connect(cmdDeleteS, &QPushButton::clicked, this, &frmOrder::cmdDeleteS_Click);
     connect(cmdOrder, &QPushButton::clicked, this, &frmOrder::cmdOrder_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmOrder::cmdExit_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmOrder::cmdPrint_Click);
+    connect(cmdPdf, &QPushButton::clicked, this, &frmOrder::cmdPdf_Click);
 }
 
 void frmOrder::BuildMenus()
@@ -140,6 +146,8 @@ void frmOrder::SetEnglishCaptions()
     cmdDeleteS->setText(QStringLiteral("Delete All"));
     cmdOrder->setText(QStringLiteral("Export ..."));
     cmdExit->setText(QStringLiteral("Quit"));
+    cmdPrint->setText(QStringLiteral("Print Order"));
+    cmdPdf->setText(QStringLiteral("Export PDF"));
     mnuOrder_EditNum->setText(QStringLiteral("Edit The Select Part Num"));
     mnuOrder_Delete->setText(QStringLiteral("Delete The Select Part"));
     mnuExport_txt->setText(QStringLiteral("Export to Txt"));
@@ -381,5 +389,9 @@ void frmOrder::cmdOrder_Click()
 void frmOrder::mnuExport_txt_Click() { ExportBasketText(this); }
 
 void frmOrder::mnuExport_excel_Click() { ExportBasketWorkbook(this); }
+
+void frmOrder::cmdPrint_Click() { OrderPrint::Print(this); }
+
+void frmOrder::cmdPdf_Click() { OrderPrint::ExportPdf(this); }
 
 void frmOrder::cmdExit_Click() { Forms::unload<frmOrder>(); }

@@ -31,6 +31,8 @@ public:
     void cmdOrder_Click();
     void mnuExport_txt_Click();
     void mnuExport_excel_Click();
+    void cmdPrint_Click();
+    void cmdPdf_Click();
     void cmdExit_Click();
 
     QGroupBox* framMain = nullptr;
@@ -43,6 +45,8 @@ public:
     QPushButton* CmdCancleSelect = nullptr;
     QPushButton* cmdDeleteS = nullptr;
     QPushButton* cmdOrder = nullptr;
+    QPushButton* cmdPrint = nullptr;     // the basket as an order document
+    QPushButton* cmdPdf = nullptr;
     QPushButton* cmdExit = nullptr;
 
     // Pop-up menus only, never in a menu bar.

@@ -9,13 +9,13 @@
 #include "controls/KeyedTree.h"
 #include "controls/PaintThrottle.h"
 #include "controls/ScrollArea.h"
+#include "controls/Notice.h"
 #include "data/CatalogueRoot.h"
 #include "data/DataAccess.h"
 #include "data/SearchIndex.h"
-#include "controls/Notice.h"
 #include "drawing/DrawingPage.h"
-#include "search/IndexUpdater.h"
 #include "drawing/MouseTools.h"
+#include "search/IndexUpdater.h"
 
 #include <QCoreApplication>
 #include <QDir>

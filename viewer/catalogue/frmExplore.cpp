@@ -15,6 +15,7 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "controls/WidgetHelpers.h"
+#include "drawing/DrawingPrint.h"
 #include "drawing/MouseTools.h"
 #include "search/frmQuery.h"
 
@@ -141,6 +142,10 @@ void frmExplore::BuildMenus()
     QMenuBar* bar = menuBar();
     mnuFile = AddMenu(bar, "mnuFile", QStringLiteral("文件(&F)"));
     mnuFile_Open = Widgets::MenuItem(mnuFile, "mnuFile_Open", QStringLiteral("刷新"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuFile_Print = Widgets::MenuItem(mnuFile, "mnuFile_Print", QStringLiteral("打印…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile_PrintPreview = Widgets::MenuItem(mnuFile, "mnuFile_PrintPreview", QStringLiteral("打印预览"));
+    mnuFile_Pdf = Widgets::MenuItem(mnuFile, "mnuFile_Pdf", QStringLiteral("导出 PDF…"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Widgets::MenuSeparator(mnuFile, "exit");
     mnuFile_Exit = Widgets::MenuItem(mnuFile, "mnuFile_Exit", QStringLiteral("退出系统"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
@@ -175,9 +180,15 @@ void frmExplore::BuildMenus()
     mnuOrder_1 = Widgets::MenuItem(mnuOrder1, "mnuOrder_1", QStringLiteral("订购"));
     Widgets::MenuSeparator(mnuOrder1, "mnuOrder1_1");
     mnuOrder1_2 = Widgets::MenuItem(mnuOrder1, "mnuOrder1_2", QStringLiteral("将图号发送到粘贴板"));
+    mnuOrder1_WhereUsed = Widgets::MenuItem(mnuOrder1, "mnuOrder1_WhereUsed", QStringLiteral("查找使用位置"));
 
     connect(mnuFile_Open, &QAction::triggered, this, &frmExplore::mnuFile_Open_Click);
     connect(mnuFile_Exit, &QAction::triggered, this, &frmExplore::mnuFile_Exit_Click);
+    connect(mnuFile_Print, &QAction::triggered, this, &frmExplore::mnuFile_Print_Click);
+    connect(mnuFile_PrintPreview, &QAction::triggered, this, &frmExplore::mnuFile_PrintPreview_Click);
+    connect(mnuFile_Pdf, &QAction::triggered, this, &frmExplore::mnuFile_Pdf_Click);
+    connect(mnuOrder1_WhereUsed, &QAction::triggered, this, &frmExplore::mnuOrder1_WhereUsed_Click);
+    DrawingPrint::UpdateCommands(*this);
     connect(mnuQuery, &QAction::triggered, this, &frmExplore::mnuQuery_Click);
     connect(mnuTools_F, &QAction::triggered, this, &frmExplore::mnuTools_F_Click);
     connect(mnuTools_A, &QAction::triggered, this, &frmExplore::mnuTools_A_Click);
@@ -246,6 +257,9 @@ void frmExplore::SetEnglishCaptions()
     lbDir->setText(QStringLiteral("Directory:"));
     mnuFile->setTitle(QStringLiteral("File(&F)"));
     mnuFile_Open->setText(QStringLiteral("Open"));
+    mnuFile_Print->setText(QStringLiteral("Print…"));
+    mnuFile_PrintPreview->setText(QStringLiteral("Print Preview"));
+    mnuFile_Pdf->setText(QStringLiteral("Export PDF…"));
     mnuFile_Exit->setText(QStringLiteral("Quit"));
     mnuOrder->setTitle(QStringLiteral("Edit(&E)"));
     mnuQuery->setText(QStringLiteral("Query(&Q)"));
@@ -267,6 +281,7 @@ void frmExplore::SetEnglishCaptions()
     mnuHelp_About->setText(QStringLiteral("About Product"));
     mnuOrder_1->setText(QStringLiteral("Order "));
     mnuOrder1_2->setText(QStringLiteral("Copy Part NO."));
+    mnuOrder1_WhereUsed->setText(QStringLiteral("Where Used"));
     Toolbar1->SetTooltip(QStringLiteral("refesh"), QStringLiteral("Refresh"));
     Toolbar1->SetTooltip(QStringLiteral("Normal"), QStringLiteral("Normal"));
     Toolbar1->SetTooltip(QStringLiteral("ViewL"), QStringLiteral("Zoom In"));
@@ -293,11 +308,16 @@ void frmExplore::Toolbar1_ButtonClick(const QString& key)
     MouseTools::ShowActiveTool(*this);
 }
 
-void frmExplore::RefreshLibrary() { LibraryTree::RefreshLibrary(*this); }
+void frmExplore::RefreshLibrary()
+{
+    LibraryTree::RefreshLibrary(*this);
+    DrawingPrint::UpdateCommands(*this);
+}
 
 void frmExplore::TVbooks_Click()
 {
     BookTree::OpenSelectedCatalogue(*this);
+    DrawingPrint::UpdateCommands(*this);
     Visits.Visited(*this, false);
     ShowHistoryState();
 }

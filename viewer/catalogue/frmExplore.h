@@ -56,6 +56,9 @@ public:
     // Frame commands.
     void Toolbar1_ButtonClick(const QString& key);
     void mnuFile_Open_Click();
+    void mnuFile_Print_Click();
+    void mnuFile_PrintPreview_Click();
+    void mnuFile_Pdf_Click();
     void mnuFile_Exit_Click();
     void mnuQuery_Click();
     void mnuFile_ImportPrice_Click();
@@ -65,6 +68,7 @@ public:
     void mnuHelp_AboutView_Click();
     void mnuHelp_About_Click();
     void mnuOrder1_2_Click();
+    void mnuOrder1_WhereUsed_Click();
     void mnuView_Back_Click();
     void mnuView_Forward_Click();
 
@@ -90,6 +94,9 @@ public:
 
     QMenu* mnuFile = nullptr;
     QAction* mnuFile_Open = nullptr;
+    QAction* mnuFile_Print = nullptr;         // enabled while a drawing page is shown
+    QAction* mnuFile_PrintPreview = nullptr;
+    QAction* mnuFile_Pdf = nullptr;
     QAction* mnuFile_Exit = nullptr;
     QMenu* mnuOrder = nullptr;
     QAction* mnuQuery = nullptr;
@@ -111,6 +118,7 @@ public:
     QMenu* mnuOrder1 = nullptr;          // context menu of the part list, not in the menu bar
     QAction* mnuOrder_1 = nullptr;
     QAction* mnuOrder1_2 = nullptr;
+    QAction* mnuOrder1_WhereUsed = nullptr;
 
     // The page's state, read by the zoom commands and the basket.
     float NaturalWidth = 0;

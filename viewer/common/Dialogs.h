@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace Dialogs {
@@ -15,7 +17,8 @@ enum Buttons { OkOnly = 0, OkCancel = 1, YesNo = 4, Exclamation = 48, Question =
                DefaultButton2 = 256 };   // the second button (No, Cancel) answers Enter
 enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
-// Shows a message; an empty title gives the program's title. Returns the Answer pressed.
+// Shows a message; an empty title gives the program's title. Returns the Answer pressed. A message that only
+// informs (OK alone) asked for while a page or tree is being built is shown once the build has ended.
 int MsgBox(const QString& prompt, int buttons = OkOnly, const QString& title = QString(), QWidget* parent = nullptr);
 
 // Asks for a text. Returns false when the user cancels (text is then empty).
@@ -26,6 +29,12 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
 // The dialogs open at startPath (a folder, or a folder and a file name), or where the toolkit chooses.
 QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
+
+// Qt's print dialog for printer; false when cancelled. Scripted: an Ok answer prints, anything else cancels.
+bool PrintDialog(QPrinter& printer, QWidget* parent);
+// Qt's print preview; paint draws the pages on the printer it is handed. Scripted: nothing is shown; a
+// queued QString answer names a PDF file that the pages are painted into, as the preview would show them.
+void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent);
 
 // Test scripting. Once enabled, nothing is shown: each box takes the next queued answer (an Answer for
 // message boxes, a QString for input boxes and file dialogs, a null QVariant for "cancel"); with an empty
@@ -40,6 +49,8 @@ void Clear();                       // drops queued answers and the record of sh
 struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; QString startPath; };
 const QList<Shown>& Record();       // every box shown since the last Clear
 QStringList Prompts();              // the prompts of Record(), in order
+// Runs action once while the next box is open, as a user acting in its event loop would.
+void WhileShown(std::function<void()> action);
 } // namespace Script
 
 } // namespace Dialogs

@@ -2,6 +2,7 @@
 #include "catalogue/frmExplore.h"
 #include "controls/KeyedTree.h"
 #include "drawing/DrawingPage.h"
+#include "drawing/DrawingPrint.h"
 #include "drawing/HotspotLinkage.h"
 #include "drawing/MouseTools.h"
 #include "drawing/Zoom.h"
@@ -9,9 +10,13 @@
 void frmExplore::TVbook_Click()
 {
     DrawingPage::Load(*this);
+    DrawingPrint::UpdateCommands(*this);
     if (DrawingPage::IsDrawingNode(TVbook->SelectedNode())) Visits.Visited(*this, true);
     ShowHistoryState();
 }
+void frmExplore::mnuFile_Print_Click() { DrawingPrint::Print(*this); }
+void frmExplore::mnuFile_PrintPreview_Click() { DrawingPrint::Preview(*this); }
+void frmExplore::mnuFile_Pdf_Click() { DrawingPrint::ExportPdf(*this); }
 void frmExplore::LVpart_ItemClick(int row) { HotspotLinkage::RowClicked(*this, row); }
 void frmExplore::LVpart_DblClick() { HotspotLinkage::ListDoubleClicked(*this); }
 void frmExplore::LVpart_MouseUp(int button, int, float, float) { HotspotLinkage::ListMouseUp(*this, button); }

@@ -10,7 +10,9 @@
 #include "controls/WidgetHelpers.h"
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "search/IndexedSearch.h"
+#include "search/SearchJump.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -204,7 +206,7 @@ static QString CatalogueName(Connection& connection)
 {
     Recordset root;
     root.Open(QStringLiteral("Select 名称 from tblBook where 级 = 'Root'"), connection);
-    const QVariant name = root.Eof() ? QVariant() : root.Fields(QStringLiteral("名称"));
+    const QVariant name = root.Eof() ? QVariant() : FieldOrNull(root, QStringLiteral("名称"));
     root.Close();
     return CatalogueTitle(name);
 }
@@ -253,7 +255,7 @@ void frmQuery::SearchFolder(const QString& folder)
         BookRecordset = std::make_shared<Recordset>();
         BookRecordset->Open(QueryText, *BookConnection, 1, 3);
         while (!BookRecordset->Eof()) {
-            auto field = [&](const char* name) { return BookRecordset->Fields(QString::fromUtf8(name)); };
+            auto field = [&](const char* name) { return FieldOrNull(*BookRecordset, QString::fromUtf8(name)); };
             if (!AddHit({field("图号"), field("名称"), field("CheXingID"), catalogue, path, field("归属"), field("序号")})) break;
             BookRecordset->MoveNext();
         }
@@ -279,37 +281,8 @@ void frmQuery::lvResult_DblClick()
     frmExplore* main = Forms::loaded<frmExplore>();
     const int row = lvResult->SelectedRow();
     if (!main || row == 0) return;
-    const QString catalogue = lvResult->SubItem(row, TypeColumn);
-    const QString parent = lvResult->SubItem(row, ParentColumn);
-    const QString part = lvResult->SubItem(row, PartColumn);
-    const QString figure = lvResult->SubItem(row, FigureColumn);
-
-    // Each step runs even when the one before found nothing; for Back the jump is one step.
-    const History::OneStep oneStep(main->Visits);
-    if (QTreeWidgetItem* node = main->TVbooks->Node(catalogue)) main->TVbooks->Select(node);
-    main->TVbooks_Click();
-    if (QTreeWidgetItem* node = main->TVbook->Node(QStringLiteral("B") + parent)) main->TVbook->Select(node);
-    main->TVbook_Click();
-    // The row of the part at the hit's figure number, so a part used twice on a drawing is found at the
-    // right callout; else its first row.
-    ReportList* list = main->LVpart;
-    const auto hasPart = [&](int r) {
-        for (int s = 1; s < list->ColumnCount(); ++s)
-            if (list->SubItem(r, s).compare(part, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
-    int found = 0;
-    for (int r = 1; r <= list->Count(); ++r) {
-        if (!hasPart(r)) continue;
-        if (found == 0) found = r;
-        if (list->Text(r) == figure) {
-            found = r;
-            break;
-        }
-    }
-    if (found == 0) return;
-    list->Select(found);
-    main->LVpart_ItemClick(found);
+    SearchJump::JumpTo(*main, lvResult->SubItem(row, TypeColumn), lvResult->SubItem(row, ParentColumn),
+                       lvResult->SubItem(row, PartColumn), lvResult->SubItem(row, FigureColumn));
 }
 
 void OpenSearch(frmExplore* main, bool owned)

@@ -90,12 +90,12 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
          {"顺序号(Sl.No.)", "图号(PART NO.)", "名称(Description)", "数量(Q'ty)", "单重(U-Weight)", "总重(T-Weight)",
           "价格(U-Price)", "总价(T-Price)", "归属(Ass'y No.)", "图序号(Fig.No.)"},
          {"金额合计：", "全部选择", "取消选择", "删除所选部件", "导  出", "退  出", "修改数量", "删除该部件",
-          "导出订单为txt格式", "导出订单为Excel格式"}},
+          "导出订单为txt格式", "导出订单为Excel格式", "打印订单", "导出 PDF"}},
         {"1", "Order",
          {"Sl.No.", "PART NO.", "Description", "Q'ty", "U-Weight", "T-Weight", "U-Price", "T-Price", "Ass'y No.",
           "Fig.No."},
          {"T-Price:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
-          "Delete The Select Part", "Export to Txt", "Export to Excel"}},
+          "Delete The Select Part", "Export to Txt", "Export to Excel", "Print Order", "Export PDF"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -117,7 +117,8 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
             w->findChild<QPushButton*>("CmdCancleSelect")->text(), w->findChild<QPushButton*>("cmdDeleteS")->text(),
             w->findChild<QPushButton*>("cmdOrder")->text(), w->findChild<QPushButton*>("cmdExit")->text(),
             w->findChild<QAction*>("mnuOrder_EditNum")->text(), w->findChild<QAction*>("mnuOrder_Delete")->text(),
-            w->findChild<QAction*>("mnuExport_txt")->text(), w->findChild<QAction*>("mnuExport_excel")->text()};
+            w->findChild<QAction*>("mnuExport_txt")->text(), w->findChild<QAction*>("mnuExport_excel")->text(),
+            w->findChild<QPushButton*>("cmdPrint")->text(), w->findChild<QPushButton*>("cmdPdf")->text()};
         EXPECT_EQ(captions, c.captions);
         // The two pop-up menus keep their captions in English too.
         EXPECT_EQ(w->findChild<QMenu*>("mnuOrder")->title(), "订单");
@@ -427,7 +428,7 @@ TEST_F(BasketWindow, LayoutFollowsTheWindowSizeAndNeverGoesNegative)
     EXPECT_EQ(w->framMain->geometry(), QRect(px(200), px(200), px(W - 400), px(H - 200 - tools - 600)));
     EXPECT_EQ(w->framTools->geometry(), QRect(px(200), px(H - 200 - tools - 600 + 200), px(W - 400), px(tools)));
     EXPECT_EQ(w->LVpart->geometry(), QRect(px(150), px(150), px(W - 400 - 300), px(H - 200 - tools - 600 - 300)));
-    EXPECT_EQ(w->findChild<QPushButton*>("cmdExit")->geometry(), QRect(px(9780), px(210), px(1110), px(315)));
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdExit")->geometry(), QRect(px(12380), px(210), px(1110), px(315)));
     EXPECT_EQ(w->lbUnpriced->geometry(), QRect(px(135), px(630), px(10755), px(240)));
 
     w->resize(20, 20);

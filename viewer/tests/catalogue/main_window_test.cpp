@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -41,8 +42,11 @@ const Item kMenus[] = {
     {"mnuT", "工具(&T)", "Tools(&T)", ""},
     {"mnuHelp", "帮助(&H)", "Help(&H)", ""},
 };
-const Item kItems[][8] = {
-    {{"mnuFile_Open", "刷新", "Open", "Ctrl+R"}, {"exit", "-", "-", ""}, {"mnuFile_Exit", "退出系统", "Quit", "Ctrl+X"}},
+constexpr int kMostItems = 8;
+const Item kItems[][kMostItems] = {
+    {{"mnuFile_Open", "刷新", "Open", "Ctrl+R"}, {"mnuFile_Print", "打印…", "Print…", "Ctrl+P"},
+     {"mnuFile_PrintPreview", "打印预览", "Print Preview", ""}, {"mnuFile_Pdf", "导出 PDF…", "Export PDF…", "Ctrl+Shift+P"},
+     {"exit", "-", "-", ""}, {"mnuFile_Exit", "退出系统", "Quit", "Ctrl+X"}},
     {{"mnuQuery", "查询", "Query(&Q)", "Ctrl+F"}, {"d", "-", "-", ""},
      {"mnuFile_ImportPrice", "价格导入", "Import Price", "Ctrl+I"}, {"mnuOrder2", "购物箱编辑", "Order Manager", "Ctrl+O"}},
     // The enlarging command reads "Zoom In", the reducing one "Zoom Out".
@@ -56,6 +60,7 @@ const Item kItems[][8] = {
 };
 const Item kContextItems[] = {
     {"mnuOrder_1", "订购", "Order ", ""}, {"mnuOrder1_1", "-", "-", ""}, {"mnuOrder1_2", "将图号发送到粘贴板", "Copy Part NO.", ""},
+    {"mnuOrder1_WhereUsed", "查找使用位置", "Where Used", ""},
 };
 
 // Position, key, Chinese and English tooltip.
@@ -121,13 +126,13 @@ TEST_F(MainWindowTest, MenusAndToolbarInBothLanguages)
             EXPECT_EQ(bar[m]->objectName(), kMenus[m].name);
             EXPECT_EQ(bar[m]->text(), QString::fromUtf8(english ? kMenus[m].english : kMenus[m].chinese));
             int count = 0;
-            while (count < 8 && kItems[m][count].name) ++count;
+            while (count < kMostItems && kItems[m][count].name) ++count;
             ExpectItems(bar[m]->menu(), kItems[m], count, english);
         }
         // The part list's context menu is not in the menu bar.
         EXPECT_FALSE(bar.contains(w->mnuOrder1->menuAction()));
         EXPECT_EQ(w->mnuOrder1->objectName(), "mnuOrder1");
-        ExpectItems(w->mnuOrder1, kContextItems, 3, english);
+        ExpectItems(w->mnuOrder1, kContextItems, int(std::size(kContextItems)), english);
 
         ASSERT_EQ(w->Toolbar1->Count(), 16);
         for (int p = 1; p <= 16; ++p) {

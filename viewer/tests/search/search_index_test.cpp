@@ -127,21 +127,30 @@ protected:
     ScratchDir data;
 };
 
-// A catalogue whose 图号 compares with letter case (no NOCASE): its answers differ from the index's rules,
-// so the search reads its file.
-void WriteCaseSensitiveCatalogue(const QString& path)
+// A catalogue made by another program, from its statements.
+void WriteCatalogue(const QString& path, const char* sql)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    const char* sql =
-        "create table tblBook (级 TEXT, 图号 TEXT, 名称 TEXT COLLATE NOCASE, 归属 TEXT, 序号, 备注 TEXT, 数量, 价格,"
-        " 单重, 文件 TEXT, x, y);"
-        "insert into tblBook (级, 图号, 名称, 归属) values ('Root', 'CASE', '区分 Case', 'S9:系列 Series');"
-        "insert into tblBook (级, 图号, 名称, 归属, 序号) values ('P', 'ab-1001', '螺栓 BOLT', 'D1', 1);"
-        "insert into tblBook (级, 图号, 名称, 归属, 序号) values ('P', 'AB-1001', '螺母 NUT', 'D1', 2);";
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
+
+// Its 图号 compares with letter case (no NOCASE): its answers differ from the index's rules, so the search
+// reads its file.
+const char* const kCaseSensitiveCatalogue =
+    "create table tblBook (级 TEXT, 图号 TEXT, 名称 TEXT COLLATE NOCASE, 归属 TEXT, 序号, 备注 TEXT, 数量, 价格,"
+    " 单重, 文件 TEXT, x, y);"
+    "insert into tblBook (级, 图号, 名称, 归属) values ('Root', 'CASE', '区分 Case', 'S9:系列 Series');"
+    "insert into tblBook (级, 图号, 名称, 归属, 序号) values ('P', 'ab-1001', '螺栓 BOLT', 'D1', 1);"
+    "insert into tblBook (级, 图号, 名称, 归属, 序号) values ('P', 'AB-1001', '螺母 NUT', 'D1', 2);";
+
+// Without the columns 序号 and 备注: their cells read as Null.
+const char* const kCatalogueWithoutSerials =
+    "create table tblBook (级 TEXT COLLATE NOCASE, 图号 TEXT COLLATE NOCASE, 名称 TEXT COLLATE NOCASE,"
+    " 归属 TEXT COLLATE NOCASE, 数量, 价格);"
+    "insert into tblBook (级, 图号, 名称, 归属) values ('Root', 'BARE', '简 Bare', 'S9:系列 Series');"
+    "insert into tblBook (级, 图号, 名称, 归属) values ('P', 'X-1001', '螺栓 BOLT', 'D1');";
 
 } // namespace
 
@@ -155,8 +164,11 @@ TEST_F(IndexedSearchTest, IndexAndFilesGiveTheSameHitsInTheSameOrder)
     // Rows stored out of order, a drawing whose number matches, parts used twice.
     Add("b", Catalogue("CAT-B", {"Z-1001", "A-1001", "1001", "1001", "%", "_"}));
     QDir().mkpath(data.file("c"));
-    WriteCaseSensitiveCatalogue(data.file("c/book.sd"));
+    WriteCatalogue(data.file("c/book.sd"), kCaseSensitiveCatalogue);
     Age(data.file("c/book.sd"));
+    QDir().mkpath(data.file("g"));
+    WriteCatalogue(data.file("g/book.sd"), kCatalogueWithoutSerials);
+    Age(data.file("g/book.sd"));
     QDir().mkpath(data.file("d"));
     {
         QFile broken(data.file("d/book.sd"));
