@@ -177,11 +177,13 @@ void RunSize(QApplication&, const QString& data, BenchData::Size size, bool hidd
                     f.files.wall / f.index.wall, floor, floorHits);
     }
     const double typing = TypingSeconds(query, kFragment);
+    // What runs when the pause ends: the check that the index answers for every catalogue, and the search.
+    const BenchData::Timing afterPause = BenchData::MedianTiming([&] { query->txtInput_Pause(); });
     const double goal = size.catalogues * size.parts >= 25'000'000 ? kTypingGoalAt25M : kTypingGoalAt2_5M;
-    std::printf("  as the user types \"%s\": last keystroke to the filled list %.3f s, of which the pause %.3f s and "
-                "the search %.4f s (goal < %.3f s at 2.5 M rows, < %.3f s at 25 M: %s)\n",
-                qPrintable(kFragment), typing, frmQuery::TypingPauseMs / 1000.0, typing - frmQuery::TypingPauseMs / 1000.0,
-                kTypingGoalAt2_5M, kTypingGoalAt25M, Verdict(typing - frmQuery::TypingPauseMs / 1000.0 < goal));
+    std::printf("  as the user types \"%s\" (%d hits): last keystroke to the filled list %.3f s with the pause of %.3f s; "
+                "the search when the pause ends %.4f s wall %.4f s CPU (goal < %.3f s at 2.5 M rows, < %.3f s at 25 M: %s)\n",
+                qPrintable(kFragment), query->lvResult->Count(), typing, frmQuery::TypingPauseMs / 1000.0,
+                afterPause.wall, afterPause.cpu, kTypingGoalAt2_5M, kTypingGoalAt25M, Verdict(afterPause.wall < goal));
     Forms::unload<frmQuery>();
     std::printf("  machine load after: %s\n", BenchData::LoadAverage().constData());
 }

@@ -62,7 +62,9 @@ bool ParseLibraryPath(const QString& path, QVector<Series>& series)
 
 QString NodeText(const QString& name, bool english) { return english ? EnglishPart(name) : name; }
 
-void AddCatalogue(KeyedTree& tree, const QString& folder, const CatalogueRoot& row, bool english)
+// Adds the catalogue's node below its series, adding the series nodes it needs; their keys go into series
+// nodes to expand.
+void AddCatalogue(KeyedTree& tree, const QString& folder, const CatalogueRoot& row, bool english, QStringList& expand)
 {
     QVector<Series> series;
     QString parentKey;
@@ -70,8 +72,7 @@ void AddCatalogue(KeyedTree& tree, const QString& folder, const CatalogueRoot& r
         // A key already in the tree (an earlier catalogue's series) is not added again; the node that has it,
         // with the text it got first, is the parent of the rest of the path.
         for (const Series& s : series) {
-            if (QTreeWidgetItem* node = tree.Add(parentKey, s.key, NodeText(s.name, english), TreePicture::Series))
-                node->setExpanded(true);
+            if (tree.Add(parentKey, s.key, NodeText(s.name, english), TreePicture::Series)) expand << s.key;
             parentKey = s.key;
         }
     }
@@ -106,6 +107,9 @@ void BuildLibraryTree(const QString& dataPath, KeyedTree* tree)
         }
     }
     // Pending events run before every catalogue; the tree repaints only a few times a second while it grows.
+    // The series nodes are expanded once the tree is built: while they are collapsed, the tree does not lay
+    // out every node it holds each time events run.
+    QStringList expand;
     PaintThrottle throttle(tree, kRepaintMs);
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         throttle.Step([] { QCoreApplication::processEvents(); });
@@ -117,11 +121,13 @@ void BuildLibraryTree(const QString& dataPath, KeyedTree* tree)
         const auto entry = known.constFind(folder);
         CatalogueRoot row;
         if (entry != known.constEnd() && entry->FreshFor(database, state)) {
-            if (entry->hasRoot) AddCatalogue(*tree, folder, entry->root, english);
+            if (entry->hasRoot) AddCatalogue(*tree, folder, entry->root, english, expand);
         } else if (ReadRootRow(database, row)) {
-            AddCatalogue(*tree, folder, row, english);
+            AddCatalogue(*tree, folder, row, english, expand);
         }
     }
+    for (const QString& key : expand)
+        if (QTreeWidgetItem* node = tree->Node(key)) node->setExpanded(true);
 }
 
 void RefreshLibrary(frmExplore& window)

@@ -9,8 +9,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -175,7 +177,7 @@ sqlite3* OpenFile(const QString& path, bool create, int& rc)
 {
     sqlite3* db = nullptr;
     rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (rc != SQLITE_OK) {
         rc = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
@@ -445,33 +447,22 @@ void DropRows(sqlite3* db, const QString& path, const QString& folder)
     }
 }
 
-// Copies the catalogue's rows, in rowid order, to the end of the index's rows; false (and nothing copied)
-// when they cannot be read.
-bool CopyRows(sqlite3* index, const QString& path, sqlite3* catalogue, qint64& first, qint64& last)
+// Copies the rows of the catalogue attached as "catalogue", in rowid order, to the end of the index's rows;
+// false (and nothing copied) when they cannot be read.
+bool CopyRows(sqlite3* index, const QString& path, qint64& first, qint64& last)
 {
-    sqlite3_stmt* read = nullptr;
-    if (sqlite3_prepare_v2(catalogue, "select 级, 图号, 名称, 归属, 序号 from tblBook order by rowid", -1, &read, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(read);
-        return false;
-    }
+    const qint64 before = ScalarInt(index, path, "select coalesce(max(rowid), 0) from part");
     Exec(index, path, "savepoint copy");
-    Statement insert(index, path, "insert into part values (?1, ?2, ?3, ?4, ?5)");
-    first = 0;
-    last = -1;
-    int rc;
-    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-        sqlite3_reset(insert.get());
-        for (int c = 0; c < 5; ++c) sqlite3_bind_value(insert.get(), c + 1, sqlite3_column_value(read, c));
-        insert.Step();
-        last = sqlite3_last_insert_rowid(index);
-        if (first == 0) first = last;
-    }
-    sqlite3_finalize(read);
-    if (rc != SQLITE_DONE) {
+    if (sqlite3_exec(index, "insert into part select 级, 图号, 名称, 归属, 序号 from catalogue.tblBook order by rowid",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A catalogue that cannot be read through is searched in its file; trouble of the index itself shows
+        // in what it is asked next.
         Exec(index, path, "rollback to copy; release copy");
         return false;
     }
-    if (first == 0) first = last + 1;   // no rows: an empty range
+    first = before + 1;
+    last = ScalarInt(index, path, "select coalesce(max(rowid), 0) from part");
+    if (last < first) last = first - 1;   // no rows: an empty range
     for (const char* sql : {"insert into part_number (rowid, 图号) select rowid, 图号 from part where rowid between :first and :last",
                             "insert into part_name (rowid, 名称) select rowid, 名称 from part where rowid between :first and :last"}) {
         Statement s(index, path, sql);
@@ -482,6 +473,24 @@ bool CopyRows(sqlite3* index, const QString& path, sqlite3* catalogue, qint64& f
     Exec(index, path, "release copy");
     return true;
 }
+
+// The catalogue's database file attached read-only to the index's connection as "catalogue", for the life
+// of the object (outside any transaction, as attaching must be).
+class Attached {
+public:
+    Attached(sqlite3* index, const QString& path, const QString& file) : index_(index)
+    {
+        const QByteArray uri = "file:" + QUrl::toPercentEncoding(file, "/") + "?mode=ro";
+        Statement attach(index, path, "attach database :uri as catalogue");
+        attach.Bind(":uri", QString::fromUtf8(uri));
+        attach.Step();
+    }
+    ~Attached() { sqlite3_exec(index_, "detach database catalogue", nullptr, nullptr, nullptr); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+private:
+    sqlite3* index_;
+};
 
 } // namespace
 
@@ -520,11 +529,21 @@ bool Index::Update(const QString& folder, const QString& file)
         }
     }
 
+    // The rows are copied inside the engine, from the file the catalogue's connection reads (a Jet file's
+    // converted copy), which costs far less than handing each row over.
+    std::optional<Attached> attached;
+    if (searchable) {
+        try {
+            attached.emplace(db_, path_, QString::fromUtf8(sqlite3_db_filename(catalogue.Handle(), "main")));
+        } catch (const DataError&) {
+            searchable = false;
+        }
+    }
+    catalogue.Close();
     Exec(db_, path_, "begin immediate");
     try {
         DropRows(db_, path_, folder);
-        e.rows = searchable && CopyRows(db_, path_, catalogue.Handle(), e.first, e.last);
-        catalogue.Close();
+        e.rows = searchable && CopyRows(db_, path_, e.first, e.last);
         // A file changed since it was read, or so recently that a change within the clock's granularity could
         // keep its state, is read again later.
         const FileState after = StateOf(file);

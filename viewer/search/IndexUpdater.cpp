@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -58,6 +59,7 @@ private:
     {
         // The worker gives way to the window and everything else the user runs.
         setpriority(PRIO_PROCESS, gettid(), 10);
+        pthread_setname_np(pthread_self(), "marlinex-index");
         std::unique_lock lock(mutex_);
         while (true) {
             changed_.wait(lock, [this] { return pending_ || stop_; });

@@ -78,6 +78,7 @@ frmQuery::frmQuery()
     typingPause_ = new QTimer(this);
     typingPause_->setSingleShot(true);
     typingPause_->setInterval(TypingPauseMs);
+    typingPause_->setTimerType(Qt::PreciseTimer);
     connect(typingPause_, &QTimer::timeout, this, &frmQuery::txtInput_Pause);
     for (QLineEdit* input : {txtNO, txtName})
         connect(input, &QLineEdit::textEdited, typingPause_, qOverload<>(&QTimer::start));
