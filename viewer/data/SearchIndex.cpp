@@ -44,7 +44,11 @@ const char* const kSchema =
     "create virtual table part_number using fts5(图号, content='part', content_rowid='rowid', tokenize='trigram',"
     " detail=none, columnsize=0);"
     "create virtual table part_name using fts5(名称, content='part', content_rowid='rowid', tokenize='trigram',"
-    " detail=none, columnsize=0);";
+    " detail=none, columnsize=0);"
+    // Each catalogue's transaction leaves a small segment; merging them sixteen at a time instead of four
+    // rewrites each row fewer times while the index grows, and a search still reads few segments.
+    "insert into part_number (part_number, rank) values ('automerge', 16);"
+    "insert into part_name (part_name, rank) values ('automerge', 16);";
 
 // Each kind of trouble with the index file is said once per process.
 QMutex warnedLock;
