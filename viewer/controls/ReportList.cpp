@@ -123,16 +123,23 @@ void ReportList::RemoveAllColumns()
 
 int ReportList::AddRow(const QString& key, const QString& text, int smallIcon)
 {
+    return AddRow(key, QStringList{text}, smallIcon);
+}
+
+int ReportList::AddRow(const QString& key, const QStringList& texts, int smallIcon)
+{
     if (!key.isEmpty() && byKey_.contains(key)) return 0;
-    auto* item = new QTreeWidgetItem(this);
+    // Filled before it joins the list: each change to a listed row is a signal the view answers, which costs
+    // more than the row itself when a search lists thousands.
+    auto* item = new QTreeWidgetItem;
     item->setData(0, KeyRole, key);
     for (int c = 0; c < alignments_.size(); ++c) item->setTextAlignment(c, QtAlignment(alignments_[c]));
-    item->setText(0, text);
+    for (int c = 0; c < texts.size(); ++c) item->setText(c, texts[c]);
     if (checkBoxes_) item->setCheckState(0, Qt::Unchecked);
+    SetIcon(item, smallIcon);
+    addTopLevelItem(item);
     if (!key.isEmpty()) byKey_.insert(key, item);
-    const int row = topLevelItemCount();
-    SetSmallIcon(row, smallIcon);
-    return row;
+    return topLevelItemCount();
 }
 
 void ReportList::RemoveRow(const QString& key)
@@ -183,8 +190,11 @@ int ReportList::SmallIcon(int row) const
 
 void ReportList::SetSmallIcon(int row, int icon)
 {
-    QTreeWidgetItem* item = Item(row);
-    if (!item) return;
+    if (QTreeWidgetItem* item = Item(row)) SetIcon(item, icon);
+}
+
+void ReportList::SetIcon(QTreeWidgetItem* item, int icon) const
+{
     item->setData(0, IconRole, icon);
     item->setIcon(0, icon >= 1 && icon <= icons_.size() ? icons_[icon - 1] : QIcon());
 }

@@ -31,6 +31,8 @@ public:
 
     // Adds a row at the end; 0 when the key is already in the list, else the new row's position.
     int AddRow(const QString& key, const QString& text, int smallIcon = 0);
+    // The same with the row text and its sub-items (texts[0] is the row text).
+    int AddRow(const QString& key, const QStringList& texts, int smallIcon = 0);
     int Count() const { return topLevelItemCount(); }
     void RemoveRow(const QString& key);
     void RemoveAllRows();
@@ -68,6 +70,7 @@ protected:
 
 private:
     QTreeWidgetItem* Item(int row) const;
+    void SetIcon(QTreeWidgetItem* item, int icon) const;
     QString StateName() const;       // the window's and the list's objectName
     void ApplyUserWidth(int column);
     void ColumnResizedByUser(int column, int oldSize, int newSize);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+constexpr qint64 kIndexedEventsMs = 10;
+}
 
 frmQuery::frmQuery()
 {
@@ -167,11 +172,20 @@ void frmQuery::RunSearch(bool asYouType)
     QPointer<frmQuery> self(this);
     {
         PaintThrottle throttle(lvResult);
+        // Events run before each catalogue read from its file; the index answers for a catalogue in
+        // microseconds, so after those they run every few milliseconds, which keeps the window as responsive.
+        bool fromIndex = false;
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         for (int i = folders.size() - 1; i >= 0; --i) {
-            throttle.Step([] { QCoreApplication::processEvents(); });
+            if (!fromIndex || sinceEvents.elapsed() >= kIndexedEventsMs) {
+                throttle.Step([] { QCoreApplication::processEvents(); });
+                sinceEvents.restart();
+            }
             if (!self || stop_ || full_) break;
             const QString folder = ModExplor::DataPath + folders[i] + QLatin1Char('/');
-            if (!SearchIndexed(*indexed, folder)) SearchFolder(folder);
+            fromIndex = SearchIndexed(*indexed, folder);
+            if (!fromIndex) SearchFolder(folder);
         }
     }
     if (!self) return;
@@ -219,14 +233,16 @@ bool frmQuery::AddHit(const HitRow& hit)
         return false;
     }
     const QString number = QString::number(HitNumber);
-    const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
-    lvResult->SetSubItem(row, PartColumn, hit.number.toString().trimmed());
-    lvResult->SetSubItem(row, NameColumn, hit.name.toString().trimmed());
-    lvResult->SetSubItem(row, TypeColumn, hit.type.toString());
-    lvResult->SetSubItem(row, CatalogueColumn, hit.catalogue);
-    lvResult->SetSubItem(row, PathColumn, hit.path);
-    lvResult->SetSubItem(row, ParentColumn, hit.parent.toString().trimmed());
-    lvResult->SetSubItem(row, FigureColumn, hit.figure.toString().trimmed());
+    QStringList texts(FigureColumn + 1);
+    texts[HitNumberColumn] = number;
+    texts[PartColumn] = hit.number.toString().trimmed();
+    texts[NameColumn] = hit.name.toString().trimmed();
+    texts[TypeColumn] = hit.type.toString();
+    texts[CatalogueColumn] = hit.catalogue;
+    texts[PathColumn] = hit.path;
+    texts[ParentColumn] = hit.parent.toString().trimmed();
+    texts[FigureColumn] = hit.figure.toString().trimmed();
+    lvResult->AddRow(QStringLiteral("B") + number, texts);
     HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
     return true;
 }
