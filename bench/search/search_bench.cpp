@@ -7,7 +7,9 @@
 //   - as the user types: from the last keystroke in txtNO to the filled list with its hit count, which
 //     includes the window's pause of 150 ms.
 // Wall and CPU times (CPU of the whole process, the updater's thread included) are medians; the machine's
-// load is printed before and after, since the machine is shared.
+// load is printed before and after, since the machine is shared. BENCH_HIDDEN leaves the window hidden;
+// BENCH_KEEP_INDEX keeps the index of an earlier run (its "first build" is then only a pass that finds
+// nothing to do).
 #include "BenchData.h"
 #include "ModExplor.h"
 #include "common/Forms.h"
@@ -141,9 +143,10 @@ void RunSize(QApplication&, const QString& data, BenchData::Size size, bool hidd
     std::printf("%d catalogues x %d part rows (%.2f M rows of all levels), machine load before: %s\n", size.catalogues,
                 size.parts, millions, BenchData::LoadAverage().constData());
 
-    // The first build.
+    // The first build (with BENCH_KEEP_INDEX set, an index already there is only brought up to date).
     IndexUpdater::Stop();
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(SearchIndex::DefaultPath() + suffix);
+    if (qEnvironmentVariableIsEmpty("BENCH_KEEP_INDEX"))
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(SearchIndex::DefaultPath() + suffix);
     const BenchData::Timing build = BenchData::Measure([&] {
         IndexUpdater::Start(data);
         IndexUpdater::WaitIdle(24 * 3600 * 1000);

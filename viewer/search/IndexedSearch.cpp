@@ -37,7 +37,8 @@ std::optional<SearchIndex::Entry> IndexedSearch::Fresh(const QString& folder, co
 std::optional<SearchIndex::Entry> IndexedSearch::Fresh(const QString& folder) const
 {
     if (entries_.isEmpty()) return std::nullopt;
-    return Fresh(folder, SearchIndex::StateOf(folder + CatalogueFiles::Database));
+    const auto known = states_.constFind(folder);
+    return Fresh(folder, known != states_.constEnd() ? *known : SearchIndex::StateOf(folder + CatalogueFiles::Database));
 }
 
 bool IndexedSearch::Hits(const SearchIndex::Entry& entry, int limit,
@@ -60,12 +61,14 @@ bool IndexedSearch::Hits(const SearchIndex::Entry& entry, int limit,
     return true;
 }
 
-bool IndexedSearch::AllFresh(const QStringList& folders) const
+bool IndexedSearch::AllFresh(const QStringList& folders)
 {
     if (!index_) return false;
+    states_.reserve(folders.size());
     for (const QString& folder : folders) {
         // A folder without the file is answered at once by the search of the files: nothing.
         const SearchIndex::FileState state = SearchIndex::StateOf(folder + CatalogueFiles::Database);
+        states_.insert(folder, state);
         if (state.isFile && !Fresh(folder, state)) return false;
     }
     return true;

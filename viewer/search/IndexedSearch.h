@@ -26,8 +26,9 @@ public:
     // alone for the rest of the search.
     bool Hits(const SearchIndex::Entry& entry, int limit, const std::function<bool(const SearchIndex::Hit&)>& add);
 
-    // Whether the index answers for every catalogue file among the folders, as they are now.
-    bool AllFresh(const QStringList& folders) const;
+    // Whether the index answers for every catalogue file among the folders, as they are now. The states it
+    // reads serve Fresh for the rest of the search.
+    bool AllFresh(const QStringList& folders);
 
 private:
     std::optional<SearchIndex::Entry> Fresh(const QString& folder, const SearchIndex::FileState& state) const;
@@ -35,4 +36,5 @@ private:
     std::unique_ptr<SearchIndex::Index> index_;
     std::unique_ptr<SearchIndex::Query> query_;
     QHash<QString, SearchIndex::Entry> entries_;
+    QHash<QString, SearchIndex::FileState> states_;   // by folder, read by AllFresh
 };

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qint64 kIndexedEventsMs = 10;
+constexpr qint64 kIndexedEventsMs = 50;
 }
 
 frmQuery::frmQuery()
@@ -62,6 +63,9 @@ frmQuery::frmQuery()
     frm2->setObjectName(QStringLiteral("frm2"));
     lvResult = new ReportList(frm2);
     lvResult->setObjectName(QStringLiteral("lvResult"));
+    // The columns are fitted to the rows on screen and the first 100 after them: measuring every one of
+    // thousands of hits would cost more than finding them.
+    lvResult->header()->setResizeContentsPrecision(100);
     lbLimit = new QLabel(frm2);
     lbLimit->setObjectName(QStringLiteral("lbLimit"));
     lbLimit->setVisible(false);
@@ -173,7 +177,8 @@ void frmQuery::RunSearch(bool asYouType)
     {
         PaintThrottle throttle(lvResult);
         // Events run before each catalogue read from its file; the index answers for a catalogue in
-        // microseconds, so after those they run every few milliseconds, which keeps the window as responsive.
+        // microseconds, so after those they run every 50 ms: often enough for the window, and the list is not
+        // laid out again after every few rows.
         bool fromIndex = false;
         QElapsedTimer sinceEvents;
         sinceEvents.start();
