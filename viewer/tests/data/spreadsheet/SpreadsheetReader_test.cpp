@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <freexl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <tuple>
 #include <zip.h>
 
 using TestSupport::ScratchDir;
@@ -302,11 +304,25 @@ TEST(SpreadsheetReader, WhatIsNotAReadableWorkbookIsRefusedWithACause)
         EXPECT_TRUE(ReadWorksheet(dir.file("far.xlsx"), QStringLiteral("sheet1")).columns.isEmpty());
     }
 
+    {
+        // A sheet whose size in the package's directories says 120 MB: it holds a few hundred bytes.
+        QByteArray lying = ReadFile(dir.file("good.xlsx"));
+        const QByteArray name("xl/worksheets/sheet1.xml");
+        for (const auto& [signature, nameAt, sizeAt] : {std::tuple{QByteArray("PK\3\4"), 30, 22}, std::tuple{QByteArray("PK\1\2"), 46, 24}})
+            for (qsizetype at = lying.indexOf(signature); at >= 0; at = lying.indexOf(signature, at + 4))
+                if (lying.mid(at + nameAt, name.size()) == name && qFromLittleEndian<quint32>(lying.constData() + at + sizeAt) != 0)
+                    qToLittleEndian<quint32>(120u << 20, lying.data() + at + sizeAt);
+        WriteFile(dir.file("lying.xlsx"), lying);
+    }
+
     const struct { const char* file; const char* cause; } cases[] = {
         {"text.xls", "not a workbook"},        {"empty.xlsx", "not a workbook"}, {"picture.xlsx", "not a workbook"},
         {"other.xlsx", "not a workbook"},      {"cut.xls", ""},                  {"scrambled.xls", ""},
         {"cut.xlsx", ""},                      {"missing.xls", "cannot be opened"}, {"", "no file"},
+        {"lying.xlsx", "damaged"},
     };
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
     for (const auto& c : cases) {
         const QString path = *c.file ? dir.file(QString::fromUtf8(c.file)) : QString();
         SCOPED_TRACE(c.file);
@@ -318,4 +334,8 @@ TEST(SpreadsheetReader, WhatIsNotAReadableWorkbookIsRefusedWithACause)
             EXPECT_FALSE(e.Cause().isEmpty());
         }
     }
+    // Nothing was allocated for what a directory only claims.
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 60);
 }
