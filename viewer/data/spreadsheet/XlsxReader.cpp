@@ -251,5 +251,5 @@ SheetTable ReadXlsxWorksheet(const QString& path, const QString& sheetName)
 
     SheetGrid grid;
     ReadSheet(zip.read(sheet->target), shared, grid, path);
-    return TableFromGrid(grid);
+    return TableFromGrid(grid, path);
 }
