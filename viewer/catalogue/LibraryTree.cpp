@@ -9,8 +9,9 @@
 #include "controls/KeyedTree.h"
 #include "controls/PaintThrottle.h"
 #include "controls/ScrollArea.h"
-#include "data/DataAccess.h"
 #include "controls/Notice.h"
+#include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/MouseTools.h"
 
@@ -38,9 +39,9 @@ bool ReadRootRow(const QString& databasePath, RootRow& row)
         Recordset records;
         records.Open(QStringLiteral("Select * from tblBook where 级 ='Root' "), connection);
         if (records.Eof()) return false;
-        row.libraryPath = TextRules::DisplayText(records.Fields(QStringLiteral("归属")));
-        row.key = TextRules::DisplayText(records.Fields(QStringLiteral("图号")));
-        row.name = TextRules::DisplayText(records.Fields(QStringLiteral("名称"))).toUpper();
+        row.libraryPath = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("归属")));
+        row.key = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("图号")));
+        row.name = TextRules::DisplayText(FieldOrNull(records, QStringLiteral("名称"))).toUpper();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -10,6 +10,7 @@
 #include "controls/WidgetHelpers.h"
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "search/SearchJump.h"
 
 #include <QCheckBox>
@@ -191,7 +192,7 @@ void frmQuery::SearchFolder(const QString& folder)
             }
             const QString number = QString::number(HitNumber);
             const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
-            auto text = [&](const char* field) { return BookRecordset->Fields(QString::fromUtf8(field)).toString(); };
+            auto text = [&](const char* field) { return FieldOrNull(*BookRecordset, QString::fromUtf8(field)).toString(); };
             lvResult->SetSubItem(row, PartColumn, text("图号").trimmed());
             lvResult->SetSubItem(row, NameColumn, text("名称").trimmed());
             lvResult->SetSubItem(row, TypeColumn, text("CheXingID"));
