@@ -10,6 +10,7 @@
 #include "data/DataAccess.h"
 #include "data/DatabaseFile.h"
 #include "import/frmImportPrice.h"
+#include "search/IndexUpdater.h"
 #include "startup/Restart.h"
 
 #include <QDir>
@@ -117,6 +118,9 @@ protected:
         w->txtFile->setText(file);
         Dialogs::Script::Clear();
         w->cmdApp_Click();
+        // The import has the search index read the changed catalogues again; the tests rewrite catalogue
+        // files next, which must not happen while the index reads them.
+        IndexUpdater::Stop();
         const QStringList shown = Dialogs::Script::Prompts();
         EXPECT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
         return shown.isEmpty() ? QString() : shown.last();
