@@ -10,7 +10,8 @@ target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] [libFuzzer flags...]}
 seconds=${2:-600}
 shift $(($# < 2 ? $# : 2))
 [ -d "$top/fuzz/$target/seeds" ] || { echo "fuzz.sh: no target fuzz/$target" >&2; exit 2; }
-sanitizer_build "fuzz_$target" >/dev/null
+# ci-sanitize.sh builds every target first, then runs several at once.
+[ "${MARLINEX_FUZZ_PREBUILT:-}" = 1 ] || sanitizer_build "fuzz_$target" >/dev/null
 corpus=$asan_build/fuzz-corpus/$target
 findings=$asan_build/fuzz-findings/$target
 mkdir -p "$corpus" "$findings"
