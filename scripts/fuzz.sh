@@ -15,12 +15,15 @@ shift $(($# < 2 ? $# : 2))
 corpus=$asan_build/fuzz-corpus/$target
 findings=$asan_build/fuzz-findings/$target
 mkdir -p "$corpus" "$findings"
+# A target without regression inputs has no folder for them in a clone (git keeps no empty folders).
+inputs=("$corpus" "$top/fuzz/$target/seeds")
+[ -d "$top/fuzz/$target/regressions" ] && inputs+=("$top/fuzz/$target/regressions")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 set +e
 "$asan_build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 -malloc_limit_mb=512 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$@" \
-  "$corpus" "$top/fuzz/$target/seeds" "$top/fuzz/$target/regressions" 2>&1 | tee "$log" | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+  "${inputs[@]}" 2>&1 | tee "$log" | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
 status=${PIPESTATUS[0]}
 set -e
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
