@@ -16,7 +16,7 @@ user=marlinex-ci
 made_user=
 scratch=$(mktemp -d)
 cleanup() {
-  apt-get -o DPkg::Lock::Timeout=1800 remove -y -qq marlinex >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=1800 purge -y -qq marlinex >/dev/null 2>&1 || true
   [ -z "$made_user" ] || userdel -r "$user" 2>/dev/null || true
   rm -rf "$scratch"
 }
