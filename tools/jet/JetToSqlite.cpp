@@ -27,9 +27,6 @@ namespace jet {
 namespace {
 
 constexpr int kOffsetMask = 0x1fff;
-// Memo texts are handed over by libmdb in a buffer of this size; the largest memo the old program's
-// forms accept (65,535 characters) fits in UTF-8 several times over.
-constexpr size_t kBindSize = 1 << 20;
 
 struct Failure {
     std::string message;
@@ -84,9 +81,11 @@ std::string JetDateText(double value)
     if (!std::isfinite(value) || std::fabs(value) > 3e6) return std::string();
     long long day = static_cast<long long>(std::trunc(value));
     long long seconds = std::llround(std::fabs(value - static_cast<double>(day)) * 86400.0);
+    // A time that rounds to midnight is the next calendar day, before 1899-12-30 too (-1.9999999 is
+    // 1899-12-29 23:59:59.99, so 1899-12-30 00:00:00).
     if (seconds >= 86400) {
         seconds -= 86400;
-        day += value < 0 ? -1 : 1;
+        ++day;
     }
     using namespace std::chrono;
     // Day 25569 is 1970-01-01, the epoch of sys_days.
@@ -96,6 +95,65 @@ std::string JetDateText(double value)
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), seconds / 3600,
                   seconds / 60 % 60, seconds % 60);
     return text;
+}
+
+// A replication ID as Access shows it, "{8E39276A-BCA8-4AC4-891E-49911D8438DD}": the first three groups
+// are stored little-endian, the last two byte by byte. (libmdb's own text drops the fourth hyphen.)
+std::string GuidText(const unsigned char* b)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[3], b[2],
+                  b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
+}
+
+// Jet 4 text as UTF-8. It is UTF-16LE, or "compressed" when it starts FF FE: then runs of one-byte
+// characters (U+0001 to U+00FF) and runs of two-byte ones alternate, a 00 byte switching between them.
+std::string Utf16Text(const unsigned char* b, size_t n)
+{
+    std::vector<uint32_t> units;
+    if (n >= 2 && b[0] == 0xff && b[1] == 0xfe) {
+        bool compressed = true;
+        for (size_t i = 2; i < n;) {
+            if (b[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                units.push_back(b[i++]);
+            } else if (i + 1 < n) {
+                units.push_back(b[i] | (b[i + 1] << 8));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i + 1 < n; i += 2) units.push_back(b[i] | (b[i + 1] << 8));
+    }
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t c = units[i];
+        if (c >= 0xd800 && c < 0xdc00 && i + 1 < units.size() && units[i + 1] >= 0xdc00 && units[i + 1] < 0xe000)
+            c = 0x10000 + ((c - 0xd800) << 10) + (units[++i] - 0xdc00);
+        else if (c >= 0xd800 && c < 0xe000)
+            c = 0xfffd;   // half of a pair alone
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xe0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            out += static_cast<char>(0xf0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
 }
 
 // A single-precision value as the double nearest to its shortest decimal text (0.1f gives 0.1, not
@@ -127,7 +185,6 @@ public:
         const unsigned n = table->num_cols;
         std::vector<MdbColumn*> cols(n);
         std::vector<Kind> kinds(n);
-        std::vector<std::vector<char>> bound(n);
         std::string create = "CREATE TABLE " + QuoteSqlName(name) + " (";
         std::string insert = "INSERT INTO " + QuoteSqlName(name) + " VALUES (";
         for (unsigned i = 0; i < n; ++i) {
@@ -135,12 +192,6 @@ public:
             kinds[i] = KindOf(cols[i]);
             create += (i ? ", " : "") + QuoteSqlName(cols[i]->name) + " " + SqlType(kinds[i]);
             insert += i ? ", ?" : "?";
-            // Only long values go through libmdb's own readers (they follow the long-value pages);
-            // everything else is decoded from the row's bytes.
-            if (kinds[i] == Kind::Memo || kinds[i] == Kind::Ole) {
-                bound[i].assign(kBindSize, 0);
-                mdb_bind_column(table.get(), static_cast<int>(i) + 1, bound[i].data(), nullptr);
-            }
         }
         Exec(create + ")");
         sqlite3_stmt* raw = nullptr;
@@ -161,8 +212,12 @@ public:
             if (mdb_crack_row(table.get(), start, size, fields.data()) < 0)
                 throw Failure{"table " + name + ": a row is damaged"};
             sqlite3_reset(stmt.get());
-            for (unsigned i = 0; i < n; ++i) Bind(stmt.get(), static_cast<int>(i) + 1, cols[i], kinds[i],
-                                                 fields[i], bound[i], text);
+            try {
+                for (unsigned i = 0; i < n; ++i)
+                    Bind(stmt.get(), static_cast<int>(i) + 1, cols[i], kinds[i], fields[i], text);
+            } catch (const Failure& failure) {
+                throw Failure{"table " + name + ", " + failure.message};
+            }
             if (sqlite3_step(stmt.get()) != SQLITE_DONE)
                 throw Failure{"table " + name + ": " + sqlite3_errmsg(db_)};
             ++rows;
@@ -186,7 +241,7 @@ public:
 
 private:
     void Bind(sqlite3_stmt* stmt, int index, MdbColumn* col, Kind kind, const MdbField& field,
-              std::vector<char>& bound, std::vector<char>& text)
+              std::vector<char>& text)
     {
         if (kind == Kind::Bool) {   // the value lives in the null mask: a set bit is Yes
             sqlite3_bind_int(stmt, index, field.is_null ? 0 : 1);
@@ -238,31 +293,21 @@ private:
             g_free(s);
             return;
         }
-        case Kind::Guid: {
+        case Kind::Guid:
             needs(16);
-            char* s = mdb_uuid_to_string(mdb_->pg_buf, field.start);
-            sqlite3_bind_text(stmt, index, s ? s : "", -1, SQLITE_TRANSIENT);
-            g_free(s);
+            sqlite3_bind_text(stmt, index, GuidText(v).c_str(), -1, SQLITE_TRANSIENT);
             return;
-        }
-        case Kind::Text: {
-            text.resize(static_cast<size_t>(siz) * 3 + 4);
-            const int len = siz > 0 ? mdb_unicode2ascii(mdb_, reinterpret_cast<const char*>(v), siz, text.data(),
-                                                        text.size())
-                                    : 0;
-            sqlite3_bind_text(stmt, index, text.data(), len, SQLITE_TRANSIENT);
+        case Kind::Text:
+            BindText(stmt, index, v, static_cast<size_t>(std::max(siz, 0)), text);
             return;
-        }
         case Kind::Memo: {
-            const size_t length = ::strnlen(bound.data(), bound.size());
-            // libmdb cuts what does not fit its buffer; a cut text is not the stored one.
-            if (length + 1 >= bound.size()) throw Failure{std::string("column ") + col->name + ": a memo text is too long"};
-            sqlite3_bind_text(stmt, index, bound.data(), static_cast<int>(length), SQLITE_TRANSIENT);
+            const std::string bytes = LongValue(v, siz, col->name);
+            BindText(stmt, index, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text);
             return;
         }
         case Kind::Ole: {
-            const std::vector<char> blob = LongValue(col, bound);
-            sqlite3_bind_blob64(stmt, index, blob.data(), blob.size(), SQLITE_TRANSIENT);
+            const std::string bytes = LongValue(v, siz, col->name);
+            sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
             return;
         }
         case Kind::Blob:
@@ -271,25 +316,56 @@ private:
         sqlite3_bind_blob(stmt, index, v, siz > 0 ? siz : 0, SQLITE_TRANSIENT);
     }
 
-    // A long binary value, page by page. libmdb's own full read follows the chain of pages until it ends,
-    // so a damaged chain that leads back into itself would be read, and its copy grown, without end.
-    std::vector<char> LongValue(MdbColumn* col, std::vector<char>& bound)
+    // Jet 4 text is decoded here (libmdb turns characters beyond U+FFFF into "??"); Jet 3 text is in the
+    // file's code page, which libmdb converts.
+    void BindText(sqlite3_stmt* stmt, int index, const unsigned char* bytes, size_t size, std::vector<char>& text)
     {
-        char head[MDB_MEMO_OVERHEAD];
-        std::memcpy(head, bound.data(), sizeof head);
-        size_t length = mdb_ole_read(mdb_, col, head, bound.size());
-        std::vector<char> value(bound.data(), bound.data() + std::min(length, bound.size()));
-        // Only a value without flags in its length's top bits is chained over several pages.
-        const bool chained = (static_cast<guint32>(mdb_get_int32(head, 0)) & 0xf0000000u) == 0;
-        std::unordered_set<guint32> visited{static_cast<guint32>(mdb_get_int32(head, 4))};
-        while (chained && col->cur_blob_pg_row) {
-            if (!visited.insert(col->cur_blob_pg_row).second)
-                throw Failure{std::string("column ") + col->name + ": a long value's pages lead back into themselves"};
-            length = mdb_ole_read_next(mdb_, col, head);
-            if (!length) break;
-            value.insert(value.end(), bound.data(), bound.data() + std::min(length, bound.size()));
+        if (!IS_JET3(mdb_)) {
+            const std::string utf8 = Utf16Text(bytes, size);
+            sqlite3_bind_text64(stmt, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
         }
-        return value;
+        text.resize(size * 3 + 4);
+        const int len = size ? mdb_unicode2ascii(mdb_, reinterpret_cast<const char*>(bytes), size, text.data(), text.size())
+                             : 0;
+        sqlite3_bind_text(stmt, index, text.data(), len, SQLITE_TRANSIENT);
+    }
+
+    // The bytes of a memo text or OLE object. A 12-byte header (length, kind, page/row pointer) precedes
+    // them in the row, or points to the one long-value row holding them, or to the first of a chain of
+    // rows that each start with the pointer to the next.
+    std::string LongValue(const unsigned char* v, int siz, const char* column)
+    {
+        const auto damaged = [&] { return Failure{std::string("column ") + column + ": a long value is damaged"}; };
+        if (!v || siz < 12) throw damaged();
+        const size_t length = v[0] | (v[1] << 8) | (static_cast<size_t>(v[2]) << 16);
+        const int kind = v[3];
+        if (kind == 0x80) {
+            if (12 + length > static_cast<size_t>(siz)) throw damaged();
+            return std::string(reinterpret_cast<const char*>(v) + 12, length);
+        }
+        if (kind != 0x40 && kind != 0x00) throw damaged();
+        int next = static_cast<int>(mdb_get_int32(const_cast<unsigned char*>(v), 4));
+        std::string bytes;
+        std::unordered_set<int> visited;
+        while (bytes.size() < length) {
+            void* buffer = nullptr;
+            int offset = 0;
+            size_t size = 0;
+            if (!visited.insert(next).second)
+                throw Failure{std::string("column ") + column + ": a long value's pages lead back into themselves"};
+            if (next == 0 || mdb_find_pg_row(mdb_, next, &buffer, &offset, &size) != 0) throw damaged();
+            const char* row = static_cast<const char*>(buffer) + offset;
+            if (kind == 0x40) {
+                if (size < length) throw damaged();
+                return std::string(row, length);
+            }
+            if (size <= 4) throw damaged();
+            next = static_cast<int>(mdb_get_int32(reinterpret_cast<unsigned char*>(const_cast<char*>(row)), 0));
+            bytes.append(row + 4, size - 4);
+        }
+        bytes.resize(length);
+        return bytes;
     }
 
     MdbHandle* mdb_;
@@ -334,7 +410,6 @@ void Convert(const std::string& source, const std::string& partial)
     // Jet files are whole pages; a partial last page is a cut-off copy.
     const off_t page = mdb->fmt->pg_size;
     if (st.st_size < 3 * page || st.st_size % page != 0) throw Failure{source + ": the file is truncated"};
-    mdb_set_bind_size(mdb.get(), kBindSize);
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) throw Failure{source + ": its table list cannot be read"};
 
     sqlite3* raw = nullptr;

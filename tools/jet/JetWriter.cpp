@@ -88,9 +88,21 @@ std::vector<uint8_t> Utf16(const std::string& text, size_t* units = nullptr)
     return out;
 }
 
+// Text as stored: UTF-16LE, or with Unicode compression (FF FE, then a byte a character) when the
+// column asks for it and every character fits a byte.
+std::vector<uint8_t> StoredText(const std::string& text, bool compressed, size_t* units = nullptr)
+{
+    std::vector<uint8_t> utf16 = Utf16(text, units);
+    for (size_t i = 0; compressed && i < utf16.size(); i += 2) compressed = utf16[i] != 0 && utf16[i + 1] == 0;
+    if (!compressed || utf16.empty()) return utf16;
+    std::vector<uint8_t> out = {0xff, 0xfe};
+    for (size_t i = 0; i < utf16.size(); i += 2) out.push_back(utf16[i]);
+    return out;
+}
+
 bool IsFixed(ColumnType t)
 {
-    return t != ColumnType::Text && t != ColumnType::Memo && t != ColumnType::Binary;
+    return t != ColumnType::Text && t != ColumnType::Memo && t != ColumnType::Binary && t != ColumnType::Ole;
 }
 
 int FixedSize(ColumnType t)
@@ -103,6 +115,7 @@ int FixedSize(ColumnType t)
     case ColumnType::Double:
     case ColumnType::Currency:
     case ColumnType::DateTime: return 8;
+    case ColumnType::Guid: return 16;
     default: return 0;   // yes/no lives in the null mask
     }
 }
@@ -120,13 +133,12 @@ uint8_t TypeCode(ColumnType t)
     case ColumnType::DateTime: return 0x08;
     case ColumnType::Binary: return 0x09;
     case ColumnType::Text: return 0x0a;
+    case ColumnType::Ole: return 0x0b;
     case ColumnType::Memo: return 0x0c;
+    case ColumnType::Guid: return 0x0f;
     }
     return 0x0a;
 }
-
-// An OLE column, used only by MSysObjects (its property blobs, always Null here).
-constexpr uint8_t kOleTypeCode = 0x0b;
 
 double Number(const Value& v, const std::string& column)
 {
@@ -155,6 +167,67 @@ const std::string& Bytes(const Value& v, const std::string& column)
     throw WriteError("column " + column + ": text is expected");
 }
 
+// Currency is a count of ten-thousandths; decimal text gives it exactly ("0.3" is 3000).
+int64_t CurrencyUnits(const Value& v, const std::string& column)
+{
+    const auto* text = std::get_if<std::string>(&v);
+    if (!text) {
+        const double d = Number(v, column) * 10000;
+        if (!(std::fabs(d) < 9.2e18)) throw WriteError("column " + column + ": number out of range");
+        return std::llround(d);
+    }
+    const bool negative = !text->empty() && (*text)[0] == '-';
+    uint64_t units = 0;
+    int decimals = -1;   // digits after the point, -1 before it
+    bool digits = false;
+    for (size_t i = negative ? 1 : 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && decimals < 4) {
+            if (units > (uint64_t{INT64_MAX} - 9) / 10) throw WriteError("column " + column + ": number out of range");
+            units = units * 10 + static_cast<uint64_t>(c - '0');
+            digits = true;
+            if (decimals >= 0) ++decimals;
+        } else {
+            throw WriteError("column " + column + ": not a currency amount: " + *text);
+        }
+    }
+    if (!digits) throw WriteError("column " + column + ": not a currency amount: " + *text);
+    for (int d = std::max(decimals, 0); d < 4; ++d) {
+        if (units > uint64_t{INT64_MAX} / 10) throw WriteError("column " + column + ": number out of range");
+        units *= 10;
+    }
+    return negative ? -static_cast<int64_t>(units) : static_cast<int64_t>(units);
+}
+
+// A replication ID from its text, stored as Access does: the first three groups little-endian.
+std::vector<uint8_t> GuidBytes(const Value& v, const std::string& column)
+{
+    const std::string& text = Bytes(v, column);
+    const auto bad = [&] { return WriteError("column " + column + ": not a replication ID: " + text); };
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') throw bad();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 1; i < 37;) {
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (text[i++] != '-') throw bad();
+            continue;
+        }
+        const auto hex = [&](char c) {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            throw bad();
+        };
+        bytes.push_back(static_cast<uint8_t>(hex(text[i]) * 16 + hex(text[i + 1])));
+        i += 2;
+    }
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 6);
+    std::reverse(bytes.begin() + 6, bytes.begin() + 8);
+    return bytes;
+}
+
 struct ColumnLayout {
     Column column;
     uint8_t type = 0;
@@ -177,8 +250,7 @@ struct TableLayout {
     uint32_t freeMap = 0;
 };
 
-TableLayout Lay(const std::string& name, const std::vector<Column>& columns, bool system,
-                const std::vector<uint8_t>& typeCodes = {})
+TableLayout Lay(const std::string& name, const std::vector<Column>& columns, bool system)
 {
     if (name.empty()) throw WriteError("a table needs a name");
     if (columns.empty() || columns.size() > 255) throw WriteError("table " + name + ": 1 to 255 columns");
@@ -188,8 +260,8 @@ TableLayout Lay(const std::string& name, const std::vector<Column>& columns, boo
     for (size_t i = 0; i < columns.size(); ++i) {
         ColumnLayout c;
         c.column = columns[i];
-        c.type = i < typeCodes.size() && typeCodes[i] ? typeCodes[i] : TypeCode(columns[i].type);
-        c.fixed = c.type != kOleTypeCode && IsFixed(columns[i].type);
+        c.type = TypeCode(columns[i].type);
+        c.fixed = IsFixed(columns[i].type);
         if (c.column.name.empty()) throw WriteError("table " + name + ": a column needs a name");
         if (c.fixed) {
             c.fixedOffset = t.fixedBytes;
@@ -201,7 +273,7 @@ TableLayout Lay(const std::string& name, const std::vector<Column>& columns, boo
                 if (columns[i].size < 1 || columns[i].size > 255)
                     throw WriteError("column " + c.column.name + ": text holds 1 to 255 characters");
                 c.length = columns[i].size * 2;
-            } else if (columns[i].type == ColumnType::Binary && c.type != kOleTypeCode) {
+            } else if (columns[i].type == ColumnType::Binary) {
                 if (columns[i].size < 1 || columns[i].size > 255)
                     throw WriteError("column " + c.column.name + ": binary holds 1 to 255 bytes");
                 c.length = columns[i].size;
@@ -260,6 +332,13 @@ public:
         return (page << 8) | static_cast<uint32_t>(rows);
     }
 
+    // Deleted rows keep their bytes; their offset carries the deleted flag.
+    void MarkDeleted(uint32_t pointer)
+    {
+        uint8_t* entry = At(pointer >> 8) + kRowOffsets + 2 * (pointer & 0xff);
+        entry[1] |= 0x40;
+    }
+
     void Save(const std::string& path)
     {
         const std::string partial = path + ".part";
@@ -283,11 +362,14 @@ class Writer {
 public:
     explicit Writer(File& file) : file_(file) {}
 
-    // Encodes the table's rows onto data pages, long memo texts onto long-value pages.
-    void Rows(TableLayout& t, const std::vector<std::vector<Value>>& rows)
+    // Encodes the table's rows onto data pages, long memo texts and OLE objects onto long-value pages.
+    void Rows(TableLayout& t, const std::vector<std::vector<Value>>& rows, const std::vector<size_t>& deleted = {})
     {
+        for (size_t i : deleted)
+            if (i >= rows.size()) throw WriteError("table " + t.name + ": no row " + std::to_string(i) + " to delete");
         uint32_t page = t.dataPages.empty() ? 0 : t.dataPages.back();
-        for (const auto& values : rows) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto& values = rows[r];
             if (values.size() != t.columns.size())
                 throw WriteError("table " + t.name + ": a row has " + std::to_string(values.size()) + " values for " +
                                  std::to_string(t.columns.size()) + " columns");
@@ -299,8 +381,9 @@ public:
                 file_.InitRowPage(page, t.tdefPage, false);
                 t.dataPages.push_back(page);
             }
-            file_.AddRow(page, row);
-            ++t.rowCount;
+            const uint32_t at = file_.AddRow(page, row);
+            if (std::find(deleted.begin(), deleted.end(), r) != deleted.end()) file_.MarkDeleted(at);
+            else ++t.rowCount;
         }
     }
 
@@ -334,15 +417,17 @@ private:
             case ColumnType::Single: AppendRaw(bytes, static_cast<float>(Number(v, name))); break;
             case ColumnType::Double:
             case ColumnType::DateTime: AppendRaw(bytes, Number(v, name)); break;
-            case ColumnType::Currency: AppendRaw(bytes, static_cast<int64_t>(std::llround(Number(v, name) * 10000))); break;
+            case ColumnType::Currency: AppendRaw(bytes, CurrencyUnits(v, name)); break;
+            case ColumnType::Guid: bytes = GuidBytes(v, name); break;
             case ColumnType::Text: {
                 size_t units = 0;
-                bytes = Utf16(Bytes(v, name), &units);
+                bytes = StoredText(Bytes(v, name), c.column.compressed, &units);
                 if (units > static_cast<size_t>(c.column.size))
                     throw WriteError("column " + name + ": text longer than " + std::to_string(c.column.size));
                 break;
             }
-            case ColumnType::Memo: bytes = Memo(Utf16(Bytes(v, name))); break;
+            case ColumnType::Memo: bytes = LongValue(StoredText(Bytes(v, name), c.column.compressed)); break;
+            case ColumnType::Ole: bytes = LongValue({Bytes(v, name).begin(), Bytes(v, name).end()}); break;
             case ColumnType::Binary:
                 bytes.assign(Bytes(v, name).begin(), Bytes(v, name).end());
                 if (bytes.size() > static_cast<size_t>(c.column.size))
@@ -367,12 +452,12 @@ private:
         return row;
     }
 
-    // The 12-byte memo header followed by the text when short; otherwise the text is chained over
-    // long-value rows, each starting with the page/row pointer of the next (0 ends the chain).
-    std::vector<uint8_t> Memo(const std::vector<uint8_t>& text)
+    // A memo text or OLE object: the 12-byte header followed by the bytes when short; otherwise the bytes
+    // are chained over long-value rows, each starting with the page/row pointer of the next (0 ends the chain).
+    std::vector<uint8_t> LongValue(const std::vector<uint8_t>& text)
     {
         std::vector<uint8_t> out;
-        if (text.size() >= (1u << 24)) throw WriteError("memo text too long");
+        if (text.size() >= (1u << 24)) throw WriteError("memo text or OLE object too long");
         if (text.size() <= static_cast<size_t>(kMemoInline)) {
             Append32(out, static_cast<uint32_t>(text.size()) | 0x80000000u);
             Append32(out, 0);
@@ -428,6 +513,7 @@ void WriteDefinition(File& file, const TableLayout& t)
         Put16(e + 9, static_cast<uint32_t>(i));
         if (c.type == 0x0a || c.type == 0x0c) Put16(e + 11, 0x0409);   // general sort order
         e[15] = static_cast<uint8_t>((c.fixed ? 0x01 : 0x00) | 0x02);   // fixed length; may be Null
+        e[16] = c.column.compressed ? 0x01 : 0x00;
         Put16(e + 21, c.fixed ? static_cast<uint32_t>(c.fixedOffset) : 0);
         Put16(e + 23, static_cast<uint32_t>(c.length));
         d.insert(d.end(), e, e + 25);
@@ -500,8 +586,8 @@ void WriteJet4(const std::string& path, const std::vector<Table>& tables)
     // (0x80000002 marks system tables), and the property blobs, all Null.
     const std::vector<Column> sysColumns = {
         {"Id", ColumnType::Long},     {"ParentId", ColumnType::Long}, {"Name", ColumnType::Text, 128},
-        {"Type", ColumnType::Integer}, {"Flags", ColumnType::Long},   {"LvProp", ColumnType::Binary}};
-    TableLayout sys = Lay("MSysObjects", sysColumns, true, {0, 0, 0, 0, 0, kOleTypeCode});
+        {"Type", ColumnType::Integer}, {"Flags", ColumnType::Long},   {"LvProp", ColumnType::Ole}};
+    TableLayout sys = Lay("MSysObjects", sysColumns, true);
     sys.tdefPage = 2;
     sys.dataPages.push_back(3);
     file.InitRowPage(3, 2, false);
@@ -513,7 +599,7 @@ void WriteJet4(const std::string& path, const std::vector<Table>& tables)
             if (other.name == table.name) throw WriteError("table " + table.name + " given twice");
         TableLayout t = Lay(table.name, table.columns, false);
         t.tdefPage = file.NewPage();
-        writer.Rows(t, table.rows);
+        writer.Rows(t, table.rows, table.deletedRows);
         layouts.push_back(std::move(t));
     }
 

@@ -1,96 +1,18 @@
 // The Jet writer and the converter against each other and against mdbtools' own command-line tools.
-#include "JetWriter.h"
+#include "JetTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
-using jet::Column;
+using namespace jettest;
 using jet::ColumnType;
 using jet::Null;
 using jet::Value;
 
 namespace {
-
-const std::string kConverter = std::string(MARLINEX_PROGRAM_DIR) + "/marlinex-jet";
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Shell(const std::string& s) { return "'" + s + "'"; }
-
-Outcome Execute(const std::string& command, const fs::path& scratch)
-{
-    const fs::path errFile = scratch / "stderr.txt";
-    Outcome run;
-    FILE* pipe = ::popen((command + " 2>" + Shell(errFile.string())).c_str(), "r");
-    if (!pipe) return run;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    run.err = ss.str();
-    return run;
-}
-
-class Scratch {
-public:
-    Scratch()
-    {
-        char pattern[] = "/tmp/jet-test-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-    }
-    ~Scratch() { fs::remove_all(dir_); }
-    fs::path operator/(const std::string& name) const { return dir_ / name; }
-    const fs::path& path() const { return dir_; }
-private:
-    fs::path dir_;
-};
-
-std::string Repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-// A catalogue-like table big enough for many data pages, with Nulls, Chinese names and values, and memo
-// texts short (inline), long (one long-value page) and very long (a chain of them).
-jet::Table PartsTable(int rows)
-{
-    jet::Table t{"tblBook",
-                 {{"级", ColumnType::Text, 10},
-                  {"图号", ColumnType::Text, 50},
-                  {"名称", ColumnType::Text},
-                  {"序号", ColumnType::Long},
-                  {"价格", ColumnType::Double},
-                  {"备注", ColumnType::Memo}},
-                 {}};
-    for (int i = 0; i < rows; ++i) {
-        Value remark = Null;
-        if (i % 7 == 0) remark = std::string("备注 remark ") + std::to_string(i);
-        if (i == 10) remark = Repeat("长", 600);                  // 1200 bytes: one long-value row
-        if (i == 20) remark = Repeat("很长的备注", 700);         // 7000 bytes: two long-value rows
-        t.rows.push_back({std::string(i == 0 ? "Root" : "P"), std::string("175-") + std::to_string(1000 + i),
-                          std::string("螺栓 BOLT ") + std::to_string(i), static_cast<long long>(i % 50),
-                          i % 5 == 0 ? Null : Value(i * 0.25), remark});
-    }
-    return t;
-}
 
 // mdb-export's CSV of PartsTable: text quoted, numbers bare, Null empty.
 std::string ExpectedCsv(const jet::Table& t)
@@ -111,32 +33,6 @@ std::string ExpectedCsv(const jet::Table& t)
     }
     return csv;
 }
-
-struct Sqlite {
-    sqlite3* db = nullptr;
-    explicit Sqlite(const fs::path& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); }
-    ~Sqlite() { sqlite3_close(db); }
-    // The rows of a query, each value as "type:text" (quote() of SQLite), joined by "|".
-    std::vector<std::string> Rows(const std::string& sql) const
-    {
-        std::vector<std::string> rows;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
-            return rows;
-        }
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const auto* text = sqlite3_column_text(stmt, c);
-                row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-};
 
 TEST(JetWriter, FilesReadBackIdenticallyWithMdbtools)
 {
@@ -228,6 +124,11 @@ TEST(JetConverter, FailsCleanlyOnFilesThatAreNotWholeJetDatabases)
         std::ofstream(scratch / name, std::ios::binary) << content;
         return (scratch / name).string();
     };
+    // The memo of row 10 (1200 bytes, one long-value row) with its pointer leading past the end of the file.
+    std::string brokenMemo = bytes;
+    const size_t memo = brokenMemo.find(std::string("\xb0\x04\x00\x00", 4));
+    ASSERT_NE(memo, std::string::npos);
+    brokenMemo.replace(memo + 4, 4, std::string("\x05\xff\xff\x00", 4));
     std::string noise(20000, '\0');
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
     const struct {
@@ -240,6 +141,7 @@ TEST(JetConverter, FailsCleanlyOnFilesThatAreNotWholeJetDatabases)
         {write("cut.mdb", bytes.substr(0, bytes.size() / 2 + 100)), (scratch / "out.sqlite").string()},
         {write("pages.mdb", bytes.substr(0, bytes.size() / 2 / 4096 * 4096)), (scratch / "out.sqlite").string()},
         {good.string(), (scratch / "no-such-folder" / "out.sqlite").string()},
+        {write("memo.mdb", brokenMemo), (scratch / "out.sqlite").string()},
     };
     for (const auto& c : cases) {
         const Outcome run = Execute(Shell(kConverter) + " " + Shell(c.source) + " " + Shell(c.target), scratch.path());
