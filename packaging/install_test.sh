@@ -10,7 +10,7 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=example.marlinex.Marlinex
-for f in bin/Marlinex lib/marlinex/libOstrelDll.so lib/marlinex/marlinex-jet \
+for f in bin/Marlinex lib/marlinex/libOstrelDll.so lib/marlinex/marlinex-jet lib/marlinex/marlinex-metafile \
          share/marlinex/view.Res share/marlinex/viewen.Res share/marlinex/about.ini share/marlinex/aboutEn.ini \
          share/marlinex/MarlinexHelp.doc share/marlinex/order.mdb share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \

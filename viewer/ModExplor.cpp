@@ -1,13 +1,12 @@
 #include "ModExplor.h"
+#include "common/DesktopApps.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 namespace ModExplor {
 
@@ -26,7 +25,7 @@ QString GetWindowsFolder()
 void OpenWithShell(QString& DocumentPath)
 {
     if (!QFileInfo::exists(DocumentPath)) return;
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentPath))) return;
+    if (DesktopApps::Open(DocumentPath)) return;
     // No application is associated with the file: offer to pick one.
     const bool en = IsEnglish();
     const QString question = en

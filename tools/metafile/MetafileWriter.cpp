@@ -20,7 +20,7 @@ constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
-std::string Wmf(int width, int height, const std::vector<Shape>& shapes)
+std::string Wmf(int width, int height, const std::vector<Shape>& shapes, const WmfLayout& layout)
 {
     // Records: size in 16-bit words, function number, parameters (coordinates in reverse order).
     std::string records;
@@ -33,15 +33,20 @@ std::string Wmf(int width, int height, const std::vector<Shape>& shapes)
         for (int w : words) Put16(records, static_cast<uint16_t>(w));
     };
     const int w = width * kTwipsPerPixel, h = height * kTwipsPerPixel;
-    record(0x020B, {0, 0});    // SetWindowOrg y, x
+    const int ox = layout.originX * kTwipsPerPixel, oy = layout.originY * kTwipsPerPixel;
+    if (layout.anisotropic) record(0x0103, {8});   // SetMapMode MM_ANISOTROPIC
+    record(0x020B, {oy, ox});  // SetWindowOrg y, x
     record(0x020C, {h, w});    // SetWindowExt height, width
+    auto x = [&](int pixels) { return ox + pixels * kTwipsPerPixel; };
+    auto y = [&](int pixels) { return oy + pixels * kTwipsPerPixel; };
     for (const Shape& s : shapes) {
         const uint32_t c = ColorRef(s.rgb);
         if (s.kind == Shape::Text) {
             // CreateFontIndirect: height (negative: of the characters), width, escapement, orientation,
             // weight, then italic..pitch bytes and the face name, NUL-padded to 32 bytes.
-            std::vector<int> font = {-(s.bottom - s.top) * kTwipsPerPixel, 0, 0, 0, 400, 0, 0, 0, 0};
-            char face[32] = "Arial";
+            std::vector<int> font = {-(s.bottom - s.top) * kTwipsPerPixel, 0, 0, 0, 400, 0, s.charset << 8, 0, 0};
+            char face[32] = {};
+            s.font.copy(face, sizeof face - 1);
             for (int i = 0; i < 32; i += 2)
                 font.push_back(static_cast<unsigned char>(face[i]) | (static_cast<unsigned char>(face[i + 1]) << 8));
             record(0x02FB, font);
@@ -53,8 +58,8 @@ std::string Wmf(int width, int height, const std::vector<Shape>& shapes)
             if (padded.size() % 2) padded.push_back('\0');
             for (size_t i = 0; i < padded.size(); i += 2)
                 words.push_back(static_cast<unsigned char>(padded[i]) | (static_cast<unsigned char>(padded[i + 1]) << 8));
-            words.push_back(s.top * kTwipsPerPixel);
-            words.push_back(s.left * kTwipsPerPixel);
+            words.push_back(y(s.top));
+            words.push_back(x(s.left));
             record(0x0521, words);                                                      // TextOut
             record(0x01F0, {0});
             continue;
@@ -64,25 +69,27 @@ std::string Wmf(int width, int height, const std::vector<Shape>& shapes)
         record(0x012D, {0});   // SelectObject brush
         record(0x012D, {1});   // SelectObject pen
         record(s.kind == Shape::Ellipse ? 0x0418 : 0x041B,
-               {s.bottom * kTwipsPerPixel, s.right * kTwipsPerPixel, s.top * kTwipsPerPixel, s.left * kTwipsPerPixel});
+               {y(s.bottom), x(s.right), y(s.top), x(s.left)});
         record(0x01F0, {0});   // DeleteObject brush
         record(0x01F0, {1});   // DeleteObject pen
     }
     record(0x0000, {});        // end of file
 
     std::string out;
-    Put32(out, 0x9AC6CDD7);    // placeable header: key, handle, frame, units per inch, reserved, checksum
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, static_cast<uint32_t>(w));
-    Put16(out, static_cast<uint32_t>(h));
-    Put16(out, 1440);
-    Put32(out, 0);
-    uint16_t sum = 0;
-    for (size_t i = 0; i < out.size(); i += 2)
-        sum ^= static_cast<uint16_t>(static_cast<unsigned char>(out[i]) | (static_cast<unsigned char>(out[i + 1]) << 8));
-    Put16(out, sum);
+    if (layout.placeable) {
+        Put32(out, 0x9AC6CDD7);    // placeable header: key, handle, frame, units per inch, reserved, checksum
+        Put16(out, 0);
+        Put16(out, static_cast<uint32_t>(ox));
+        Put16(out, static_cast<uint32_t>(oy));
+        Put16(out, static_cast<uint32_t>(ox + w));
+        Put16(out, static_cast<uint32_t>(oy + h));
+        Put16(out, 1440);
+        Put32(out, 0);
+        uint16_t sum = 0;
+        for (size_t i = 0; i < out.size(); i += 2)
+            sum ^= static_cast<uint16_t>(static_cast<unsigned char>(out[i]) | (static_cast<unsigned char>(out[i + 1]) << 8));
+        Put16(out, sum);
+    }
     Put16(out, 1);             // memory metafile
     Put16(out, 9);             // header size in words
     Put16(out, 0x0300);

@@ -1,6 +1,8 @@
 // The texts of the about window that name the product, its makers and its licensee.
 #pragma once
 
+#include "common/ProductTexts.h"
+
 #include <QString>
 
 namespace AboutTexts {
@@ -18,4 +20,6 @@ inline const QString DescriptionEnglish = QStringLiteral(
     "to the organisation named below.");
 inline const QString LicenseeChinese = QStringLiteral("Marlinex 评估版用户");
 inline const QString LicenseeEnglish = QStringLiteral("Marlinex Evaluation User");
+inline QString VersionChinese() { return QStringLiteral("版本 ") + ProductTexts::Version; }
+inline QString VersionEnglish() { return QStringLiteral("Version ") + ProductTexts::Version; }
 } // namespace AboutTexts

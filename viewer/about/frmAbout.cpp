@@ -39,6 +39,8 @@ frmAbout::frmAbout()
     lblDescription->setText(AboutTexts::DescriptionChinese);
     lbUser = Widgets::WrappedLabel(this, "lbUser");
     lbUser->setText(AboutTexts::LicenseeChinese);
+    lblVersion = Widgets::WrappedLabel(this, "lblVersion");
+    lblVersion->setText(AboutTexts::VersionChinese());
     lblDisclaimer = Widgets::WrappedLabel(this, "lblDisclaimer");
     lblDisclaimer->setText(AboutTexts::Disclaimer);
     Line1 = Widgets::HorizontalLine(this, "Line1");
@@ -58,6 +60,7 @@ frmAbout::frmAbout()
     texts->addWidget(lblTitle);
     texts->addWidget(lblDescription);
     texts->addWidget(lbUser);
+    texts->addWidget(lblVersion);
     texts->addStretch();
     auto* top = new QHBoxLayout;
     top->addLayout(icons);
@@ -98,6 +101,7 @@ void frmAbout::SetEnglishCaptions()
     lblDisclaimer->setText(AboutTexts::Disclaimer);
     lblDescription->setText(AboutTexts::DescriptionEnglish);
     lbUser->setText(QStringLiteral("User: ") + AboutTexts::LicenseeEnglish);
+    lblVersion->setText(AboutTexts::VersionEnglish());
     cmdOK->setText(QStringLiteral("OK(&O)"));
     cmdSysInfo->setText(QStringLiteral("System Info(&S)"));
 }

@@ -28,6 +28,7 @@ public:
     QLabel* lblDisclaimer = nullptr;
     QLabel* lblDescription = nullptr;
     QLabel* lbUser = nullptr;
+    QLabel* lblVersion = nullptr;   // the program's version, which the support text tells users to look for here
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -1,6 +1,8 @@
 #include "basket/BasketAdd.h"
+#include "ModExplor.h"
 #include "basket/BasketStore.h"
 #include "catalogue/frmExplore.h"
+#include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "controls/KeyedTree.h"
 #include "controls/ReportList.h"
@@ -26,6 +28,14 @@ QString Folded(const QString& text)
 QString LineKey(const QString& partNumber, const QString& serialNumber)
 {
     return Folded(serialNumber) + QChar(0) + Folded(partNumber);
+}
+
+bool ConfirmWithoutPrice(QWidget* owner)
+{
+    const QString question = ModExplor::IsEnglish() ? QStringLiteral("This part has no price. Add it to the basket anyway?")
+                                                    : QStringLiteral("此零件没有价格。仍然加入购物箱吗？");
+    return Dialogs::MsgBox(question, Dialogs::YesNo | Dialogs::Question | Dialogs::DefaultButton2, QString(), owner)
+           == Dialogs::Yes;
 }
 } // namespace
 
@@ -57,12 +67,17 @@ bool Presence::IsInBasket(const QString& partNumber, const QString& serialNumber
     return lines_.contains(LineKey(partNumber, serialNumber));
 }
 
-bool Add(const Part& part)
+bool Add(const Part& part, bool withoutPrice)
 {
-    // Weight first, then price: a part without a price cannot be ordered, and nothing is written.
+    // A part without a weight is ordered all the same: the weight and its total stay empty.
     double weight = 0, price = 0;
-    if (!TextRules::StrictNumber(part.unitWeightText, weight) || !TextRules::StrictNumber(part.unitPriceText, price))
-        return false;
+    const bool weighed = TextRules::StrictNumber(part.unitWeightText, weight);
+    const bool priced = TextRules::StrictNumber(part.unitPriceText, price);
+    if (!priced && !withoutPrice) return false;
+    // An empty value where the part has none, and so for its total.
+    const auto times = [](bool known, double quantity, double unit) { return known ? QVariant(quantity * unit) : QVariant(); };
+    const QVariant unitPrice = priced ? QVariant(price) : QVariant();
+    const QVariant unitWeight = weighed ? QVariant(weight) : QVariant();
     bool opened = false;
     try {
         Connection connection;
@@ -70,26 +85,21 @@ bool Add(const Part& part)
         opened = true;
         Recordset rs;
         rs.Open(BasketStore::IdentityLookup(part.drawingNumber, part.serialNumber, part.partNumber), connection, 1, 3);
+        double quantity = 1;
         if (rs.RecordCount() >= 1) {
-            const double quantity = TextRules::NumericValue(rs.Fields(QStringLiteral("数量"))) + 1;
-            rs.SetField(QStringLiteral("数量"), quantity);
-            rs.SetField(QStringLiteral("名称"), part.name);
-            rs.SetField(QStringLiteral("价格"), price);
-            rs.SetField(QStringLiteral("单重"), weight);
-            rs.SetField(QStringLiteral("总重"), quantity * weight);
-            rs.SetField(QStringLiteral("总价"), quantity * price);
+            quantity = TextRules::NumericValue(rs.Fields(QStringLiteral("数量"))) + 1;
         } else {
             rs.AddNew();
             rs.SetField(QStringLiteral("归属"), part.drawingNumber);
             rs.SetField(QStringLiteral("序号"), part.serialNumber);
             rs.SetField(QStringLiteral("图号"), part.partNumber);
-            rs.SetField(QStringLiteral("名称"), part.name);
-            rs.SetField(QStringLiteral("数量"), 1);
-            rs.SetField(QStringLiteral("价格"), price);
-            rs.SetField(QStringLiteral("单重"), weight);
-            rs.SetField(QStringLiteral("总重"), weight);
-            rs.SetField(QStringLiteral("总价"), price);
         }
+        rs.SetField(QStringLiteral("数量"), quantity);
+        rs.SetField(QStringLiteral("名称"), part.name);
+        rs.SetField(QStringLiteral("价格"), unitPrice);
+        rs.SetField(QStringLiteral("单重"), unitWeight);
+        rs.SetField(QStringLiteral("总重"), times(weighed, quantity, weight));
+        rs.SetField(QStringLiteral("总价"), times(priced, quantity, price));
         rs.Update();
         rs.Close();
         connection.Close();
@@ -113,7 +123,11 @@ bool AddSelectedPart(frmExplore& frm)
     part.drawingNumber = KeyedTree::Key(node).mid(1);
     part.unitWeightText = frm.LVpart->SubItem(row, DrawingPage::UnitWeight);
     part.unitPriceText = frm.LVpart->SubItem(row, DrawingPage::UnitPrice);
-    if (!Add(part)) return false;
+    // Parts are often priced on request: the user may order one without a price.
+    double price = 0;
+    const bool priced = TextRules::StrictNumber(part.unitPriceText, price);
+    if (!priced && !ConfirmWithoutPrice(&frm)) return false;
+    if (!Add(part, !priced)) return false;
     frm.LVpart->SetSmallIcon(row, kInBasketIcon);
     return true;
 }

@@ -34,11 +34,13 @@ struct Part {
 };
 
 // Raises the quantity of the part's basket line and refreshes its name, price, weight and totals, or appends
-// a new line. False, with the basket unchanged, when the weight or price is not a number or the basket
-// cannot be written.
-bool Add(const Part& part);
+// a new line. A price or weight that is not a number is stored empty, as is its total; without a price the
+// part is added only when withoutPrice says so. False, with the basket unchanged, when it is not added or the
+// basket cannot be written.
+bool Add(const Part& part, bool withoutPrice = false);
 
 // The order command on the main window: the selected row of LVpart on the drawing selected in TVbook.
+// A part without a price is added only when the user answers Yes to the question (No is the default).
 // A successful add gives the row small icon 1; any failure leaves everything as it was.
 bool AddSelectedPart(frmExplore& frm);
 

@@ -8,6 +8,7 @@
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace BasketTextExport {
@@ -89,6 +90,17 @@ void NumberLines(Recordset& rs, Connection& connection)
     }
 }
 
+// The file written is named after the chosen one but is not it (the name is cut at its first period): the
+// dialog asked about the chosen file only, so replacing another one is asked here.
+bool ConfirmReplace(QWidget* owner, const QString& path)
+{
+    const bool en = ModExplor::IsEnglish();
+    const QString question = en ? QStringLiteral("The file %1 already exists.\nReplace it?").arg(path)
+                                : QStringLiteral("文件 %1 已存在。\n要替换它吗？").arg(path);
+    return Dialogs::MsgBox(question, Dialogs::YesNo | Dialogs::Question | Dialogs::DefaultButton2,
+                           en ? QStringLiteral("Export") : QString(), owner) == Dialogs::Yes;
+}
+
 } // namespace
 
 void ExportBasketText(QWidget* owner)
@@ -106,6 +118,7 @@ void ExportBasketText(QWidget* owner)
         if (!rs.Eof()) {
             QString text = BasketExport::Headings().join(QLatin1Char(',')) + kLineEnd;
             for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) text += TextLine(n, rs) + kLineEnd;
+            if (path != chosen && QFileInfo::exists(path) && !ConfirmReplace(owner, path)) return;
             const std::string bytes = OstrelNarrow::Encode(text.toStdU16String());
             QString cause;
             if (!WriteWhole(path, QByteArray(bytes.data(), qsizetype(bytes.size())), cause)) {

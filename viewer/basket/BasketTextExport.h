@@ -6,7 +6,8 @@
 class QWidget;
 
 // Asks for the file name, writes the file (heading line, then the lines by part number and name), numbers
-// every line in 顺序号 as written, and tells the user how it went.
+// every line in 顺序号 as written, and tells the user how it went. The file written is OutputPath of the chosen
+// one; when that is another file that exists, the user is asked before it is replaced.
 void ExportBasketText(QWidget* owner);
 
 namespace BasketTextExport {

@@ -3,15 +3,16 @@
 #include "ModExplor.h"
 #include "basket/BasketExport.h"
 #include "basket/BasketStore.h"
+#include "common/DesktopApps.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <xlsxwriter.h>
 
 namespace {
@@ -100,6 +101,13 @@ bool WriteWorkbook(const QString& path, QString& cause)
     return ok;
 }
 
+QString DefaultSavePath()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir()) documents = QDir::homePath();
+    return documents + QStringLiteral("/order.xlsx");
+}
+
 QString NewWorkbookPath(const QString& folder)
 {
     const QString stem = folder + QStringLiteral("/Order_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -120,12 +128,18 @@ void ExportBasketWorkbook(QWidget* owner)
         BasketExport::ReportFailure(owner, path, cause);
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    if (DesktopApps::Open(path)) return;
+    // Nothing opens workbooks here, and the temporary folder is emptied at the next start: the user keeps the
+    // workbook where they choose instead.
     const bool en = ModExplor::IsEnglish();
-    const QString text =
-        en ? QStringLiteral("No application could open the workbook. It is saved as:\n%1\n\nThe temporary folder is "
-                            "emptied at the next start: copy the workbook elsewhere to keep it.").arg(path)
-           : QStringLiteral("没有可以打开此工作簿的程序。工作簿已保存为：\n%1\n\n临时文件夹在下次启动时会被清空，"
-                            "如需保留请将工作簿复制到其他位置。").arg(path);
-    Dialogs::MsgBox(text, Dialogs::OkOnly | Dialogs::Information, en ? QStringLiteral("Export") : QString(), owner);
+    QString chosen = Dialogs::GetSaveFileName(
+        owner, en ? QStringLiteral("No application opens workbooks here: save the workbook")
+                  : QStringLiteral("没有可以打开工作簿的程序，请保存工作簿"),
+        en ? QStringLiteral("Excel workbook (*.xlsx)") : QStringLiteral("Excel 工作簿 (*.xlsx)"),
+        BasketWorkbookExport::DefaultSavePath());
+    if (!chosen.isEmpty()) {
+        if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xlsx");
+        if (!BasketWorkbookExport::WriteWorkbook(chosen, cause)) BasketExport::ReportFailure(owner, chosen, cause);
+    }
+    QFile::remove(path);
 }

@@ -3,10 +3,13 @@
 #include "ModExplor.h"
 #include "basket/BasketStore.h"
 #include "basket/BasketTextExport.h"
+#include "basket/BasketTotals.h"
 #include "basket/BasketWorkbookExport.h"
+#include "basket/OrderPrint.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "common/TextRules.h"
+#include "common/WindowState.h"
 #include "controls/ReportList.h"
 #include "controls/Twips.h"
 #include "controls/WidgetHelpers.h"
@@ -14,12 +17,16 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -28,7 +35,10 @@ namespace {
 enum SubItem { PartNo = 1, Description = 2, Quantity = 3, UnitWeight = 4, TotalWeight = 5, UnitPrice = 6,
                TotalPrice = 7, Drawing = 8, Serial = 9 };
 
-constexpr int kToolsHeight = 630;   // twips, as designed
+// Twips: the designed tool row (630) and a line below it that counts the lines without a price.
+constexpr int kToolsHeight = 930;
+// Wide enough for every button of the tool row.
+const QSize kDesignSize(Twips::ToPixels(14200), Twips::ToPixels(7200));
 
 // A button of the tool strip, at its designed place.
 QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left, int width)
@@ -65,7 +75,7 @@ frmOrder::frmOrder()
     setWindowTitle(QStringLiteral("购物箱"));
     BuildControls();
     BuildMenus();
-    resize(Twips::ToPixels(11600), Twips::ToPixels(7200));
+    resize(kDesignSize);
     Forms::UnloadOnClose(this);
 }
 
@@ -86,11 +96,16 @@ void frmOrder::BuildControls()
     txtPrice->setObjectName(QStringLiteral("txtPrice"));
     txtPrice->setReadOnly(true);   // a sum of the rows, never typed
     Widgets::PlaceInTwips(txtPrice, 1050, 255, 2055, 315);
+    lbUnpriced = new QLabel(framTools);
+    lbUnpriced->setObjectName(QStringLiteral("lbUnpriced"));
+    Widgets::PlaceInTwips(lbUnpriced, 135, 630, 10755, 240);
     cmdSelectAll = PlacedButton(framTools, "cmdSelectAll", QStringLiteral("全部选择"), 4395, 1425);
     CmdCancleSelect = PlacedButton(framTools, "CmdCancleSelect", QStringLiteral("取消选择"), 5820, 1425);
     cmdDeleteS = PlacedButton(framTools, "cmdDeleteS", QStringLiteral("删除所选部件"), 7245, 1425);
     cmdOrder = PlacedButton(framTools, "cmdOrder", QStringLiteral("导  出"), 8670, 1110);
-    cmdExit = PlacedButton(framTools, "cmdExit", QStringLiteral("退  出"), 9780, 1110);
+    cmdPrint = PlacedButton(framTools, "cmdPrint", QStringLiteral("打印订单"), 9780, 1300);
+    cmdPdf = PlacedButton(framTools, "cmdPdf", QStringLiteral("导出 PDF"), 11080, 1300);
+    cmdExit = PlacedButton(framTools, "cmdExit", QStringLiteral("退  出"), 12380, 1110);
 
     connect(LVpart, &ReportList::MouseUp, this, &frmOrder::LVpart_MouseUp);
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmOrder::cmdSelectAll_Click);
@@ -98,6 +113,8 @@ void frmOrder::BuildControls()
     connect(cmdDeleteS, &QPushButton::clicked, this, &frmOrder::cmdDeleteS_Click);
     connect(cmdOrder, &QPushButton::clicked, this, &frmOrder::cmdOrder_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmOrder::cmdExit_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmOrder::cmdPrint_Click);
+    connect(cmdPdf, &QPushButton::clicked, this, &frmOrder::cmdPdf_Click);
 }
 
 void frmOrder::BuildMenus()
@@ -123,12 +140,14 @@ void frmOrder::BuildMenus()
 void frmOrder::SetEnglishCaptions()
 {
     setWindowTitle(QStringLiteral("Order"));
-    lbTotle->setText(QStringLiteral("T-Pritc:"));
+    lbTotle->setText(QStringLiteral("T-Price:"));
     cmdSelectAll->setText(QStringLiteral("Select All"));
     CmdCancleSelect->setText(QStringLiteral("Select Cancel"));
     cmdDeleteS->setText(QStringLiteral("Delete All"));
     cmdOrder->setText(QStringLiteral("Export ..."));
     cmdExit->setText(QStringLiteral("Quit"));
+    cmdPrint->setText(QStringLiteral("Print Order"));
+    cmdPdf->setText(QStringLiteral("Export PDF"));
     mnuOrder_EditNum->setText(QStringLiteral("Edit The Select Part Num"));
     mnuOrder_Delete->setText(QStringLiteral("Delete The Select Part"));
     mnuExport_txt->setText(QStringLiteral("Export to Txt"));
@@ -139,6 +158,34 @@ void frmOrder::Form_Load()
 {
     if (ModExplor::IsEnglish()) SetEnglishCaptions();
     LoadBasket();
+    SizeToContent();
+}
+
+void frmOrder::SizeToContent()
+{
+    LVpart->FitColumns();
+    // The list with its frame and scroll bar, and the tool row's controls, inside the margins of the layout.
+    const int frame = 2 * LVpart->frameWidth();
+    const int listWidth = LVpart->ColumnsWidth() + frame + LVpart->verticalScrollBar()->sizeHint().width();
+    int rowsHeight = 0;
+    for (int row = 1; row <= LVpart->Count(); ++row) rowsHeight += LVpart->sizeHintForRow(row - 1);
+    const int listHeight = LVpart->header()->sizeHint().height() + rowsHeight + frame
+                           + LVpart->horizontalScrollBar()->sizeHint().height();
+    int toolsRight = 0;
+    for (const QWidget* w : framTools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) toolsRight = std::max(toolsRight, w->geometry().right());
+    const int width = std::max(listWidth + Twips::ToPixels(300), toolsRight + Twips::ToPixels(150)) + Twips::ToPixels(400);
+    const int height = listHeight + Twips::ToPixels(300 + 200 + kToolsHeight + 600);
+    QSize wanted = QSize(width, height).expandedTo(kDesignSize);
+    const QSize saved = WindowState::Size(objectName());
+    if (saved.isValid()) wanted = saved;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted);
+}
+
+void frmOrder::hideEvent(QHideEvent* event)
+{
+    WindowState::SetSize(objectName(), size());
+    QDialog::hideEvent(event);
 }
 
 void frmOrder::LoadBasket()
@@ -174,10 +221,11 @@ void frmOrder::LoadBasket()
             LVpart->SetSubItem(row, PartNo, DisplayText(rs.Fields(QStringLiteral("图号"))));
             LVpart->SetSubItem(row, Description, en ? TextRules::EnglishPart(name) : name);
             LVpart->SetSubItem(row, Quantity, quantity.isNull() ? QString() : DecimalText(q));
+            // A line without a price (ordered on request) or without a weight has no total of it either.
             LVpart->SetSubItem(row, UnitWeight, DisplayText(weight));
-            LVpart->SetSubItem(row, TotalWeight, DecimalText(NumericValue(weight) * q));
+            LVpart->SetSubItem(row, TotalWeight, weight.isNull() ? QString() : DecimalText(NumericValue(weight) * q));
             LVpart->SetSubItem(row, UnitPrice, DisplayText(price));
-            LVpart->SetSubItem(row, TotalPrice, DecimalText(NumericValue(price) * q));
+            LVpart->SetSubItem(row, TotalPrice, price.isNull() ? QString() : DecimalText(NumericValue(price) * q));
             LVpart->SetSubItem(row, Drawing, DisplayText(rs.Fields(QStringLiteral("归属"))));
             LVpart->SetSubItem(row, Serial, DisplayText(rs.Fields(QStringLiteral("序号"))));
         }
@@ -190,8 +238,13 @@ void frmOrder::LoadBasket()
 void frmOrder::ShowBasketTotal()
 {
     double total = 0;
-    for (int row = 1; row <= LVpart->Count(); ++row) total += CellValue(LVpart->SubItem(row, TotalPrice));
+    int unpriced = 0;
+    for (int row = 1; row <= LVpart->Count(); ++row) {
+        total += CellValue(LVpart->SubItem(row, TotalPrice));
+        if (LVpart->SubItem(row, UnitPrice).trimmed().isEmpty()) ++unpriced;
+    }
     txtPrice->setText(TextRules::DecimalText(total));
+    lbUnpriced->setText(BasketTotals::UnpricedText(unpriced, ModExplor::IsEnglish()));
 }
 
 void frmOrder::resizeEvent(QResizeEvent* event)
@@ -281,8 +334,14 @@ void frmOrder::mnuOrder_EditNum_Click()
     const double q = CellValue(answer);
     if (q == CellValue(LVpart->SubItem(row, Quantity)) || q <= 0) return;
 
-    const double unitWeight = CellValue(LVpart->SubItem(row, UnitWeight));
-    const double unitPrice = CellValue(LVpart->SubItem(row, UnitPrice));
+    // A line without a price or weight keeps its total of it empty.
+    const auto total = [&](int unitColumn) {
+        const QString unit = LVpart->SubItem(row, unitColumn);
+        return unit.trimmed().isEmpty() ? QVariant() : QVariant(q * CellValue(unit));
+    };
+    const QVariant totalWeight = total(UnitWeight);
+    const QVariant totalPrice = total(UnitPrice);
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : TextRules::DecimalText(v.toDouble()); };
     bool stored = false;
     bool vanished = false;
     try {
@@ -294,8 +353,8 @@ void frmOrder::mnuOrder_EditNum_Click()
             vanished = true;
         } else {
             rs.SetField(QStringLiteral("数量"), q);
-            rs.SetField(QStringLiteral("总重"), q * unitWeight);
-            rs.SetField(QStringLiteral("总价"), q * unitPrice);
+            rs.SetField(QStringLiteral("总重"), totalWeight);
+            rs.SetField(QStringLiteral("总价"), totalPrice);
             rs.Update();
             stored = true;
         }
@@ -309,8 +368,8 @@ void frmOrder::mnuOrder_EditNum_Click()
     }
     if (stored) {
         LVpart->SetSubItem(row, Quantity, TextRules::DecimalText(q));
-        LVpart->SetSubItem(row, TotalWeight, TextRules::DecimalText(q * unitWeight));
-        LVpart->SetSubItem(row, TotalPrice, TextRules::DecimalText(q * unitPrice));
+        LVpart->SetSubItem(row, TotalWeight, text(totalWeight));
+        LVpart->SetSubItem(row, TotalPrice, text(totalPrice));
     }
     ShowBasketTotal();
 }
@@ -330,5 +389,9 @@ void frmOrder::cmdOrder_Click()
 void frmOrder::mnuExport_txt_Click() { ExportBasketText(this); }
 
 void frmOrder::mnuExport_excel_Click() { ExportBasketWorkbook(this); }
+
+void frmOrder::cmdPrint_Click() { OrderPrint::Print(this); }
+
+void frmOrder::cmdPdf_Click() { OrderPrint::ExportPdf(this); }
 
 void frmOrder::cmdExit_Click() { Forms::unload<frmOrder>(); }

@@ -31,6 +31,8 @@ public:
     void cmdOrder_Click();
     void mnuExport_txt_Click();
     void mnuExport_excel_Click();
+    void cmdPrint_Click();
+    void cmdPdf_Click();
     void cmdExit_Click();
 
     QGroupBox* framMain = nullptr;
@@ -38,10 +40,13 @@ public:
     QGroupBox* framTools = nullptr;
     QLabel* lbTotle = nullptr;
     QLineEdit* txtPrice = nullptr;
+    QLabel* lbUnpriced = nullptr;   // how many lines have no price (and so are not in the total)
     QPushButton* cmdSelectAll = nullptr;
     QPushButton* CmdCancleSelect = nullptr;
     QPushButton* cmdDeleteS = nullptr;
     QPushButton* cmdOrder = nullptr;
+    QPushButton* cmdPrint = nullptr;     // the basket as an order document
+    QPushButton* cmdPdf = nullptr;
     QPushButton* cmdExit = nullptr;
 
     // Pop-up menus only, never in a menu bar.
@@ -55,12 +60,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
     // Columns of the language, then a row per basket line in the table's order, then the total.
     void LoadBasket();
+    // Columns as wide as their contents; the window as large as the list and the tool row need (within the
+    // screen), or the size the user last gave it.
+    void SizeToContent();
     // The where clause that names the basket line of a row by its part number, drawing and serial number.
     QString LineCondition(int row) const;
     // Deletes the row's basket line, then the row; throws DataError, leaving the row, when the line stays.

@@ -12,6 +12,7 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
+#include "drawing/PictureNotice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,6 +54,7 @@ void ClearPage(frmExplore& w)
     w.LVpart->RemoveAllRows();
     w.Shp->setVisible(false);
     w.lbTitle->setVisible(false);
+    PictureNotice::Clear(w);
 }
 
 void FillBookTree(KeyedTree& tree, bool english)

@@ -10,9 +10,12 @@
 #include "controls/PaintThrottle.h"
 #include "controls/ScrollArea.h"
 #include "data/DataAccess.h"
+#include "controls/Notice.h"
+#include "drawing/DrawingPage.h"
 #include "drawing/MouseTools.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -85,6 +88,15 @@ void AddCatalogue(KeyedTree& tree, const QString& folder, const RootRow& row, bo
 
 } // namespace
 
+QString EmptyLibraryText(const QString& dataPath)
+{
+    const QString folder = QDir::toNativeSeparators(dataPath);
+    return ModExplor::IsEnglish()
+               ? QStringLiteral("No catalogue was found in the data folder\n%1\n\nTo choose another folder, use "
+                                "Tools, Option (F9).").arg(folder)
+               : QStringLiteral("数据文件夹中没有找到零件目录：\n%1\n\n请用“工具”菜单的“环境设置”(F9) 选择其他文件夹。").arg(folder);
+}
+
 void BuildLibraryTree(const QString& dataPath, KeyedTree* tree)
 {
     const QPointer<KeyedTree> guard(tree);
@@ -109,10 +121,15 @@ void RefreshLibrary(frmExplore& window)
     QCoreApplication::processEvents();
     if (!guard) return;
     ModExplor::MouseTool = MouseTools::Normal;
+    MouseTools::ShowActiveTool(window);
     window.TVbooks->RemoveAll();
     window.TVbook->RemoveAll();
+    // The page of the old tree goes with it.
+    DrawingPage::Clear(window);
+    window.lbLibraryNotice->Clear();
     BuildLibraryTree(ModExplor::DataPath, window.TVbooks);
     if (!guard) return;
+    if (window.TVbooks->Count() == 0) window.lbLibraryNotice->Show(EmptyLibraryText(ModExplor::DataPath));
     window.repaint();
     window.S1->SetContentHeight(0);
     window.S1->SetContentWidth(0);

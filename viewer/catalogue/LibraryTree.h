@@ -9,8 +9,8 @@ class frmExplore;
 
 namespace LibraryTree {
 
-// Empties both trees and the drawing area's content size, rebuilds the library tree from DataPath,
-// and puts the mouse tool back to normal. Pending events run before, once per catalogue folder, and after.
+// Empties both trees and the drawing page, rebuilds the library tree from DataPath, says so over the
+// tree when it stays empty, and puts the mouse tool back to normal. Pending events run before, once per catalogue folder, and after.
 void RefreshLibrary(frmExplore& window);
 
 // Adds the series and catalogue nodes of every catalogue folder directly under dataPath (ending in "/").
@@ -18,5 +18,8 @@ void RefreshLibrary(frmExplore& window);
 // closed before the next. A book.sd that cannot be opened or read is skipped without a message. The tree may
 // be destroyed while pending events run; the walk then stops.
 void BuildLibraryTree(const QString& dataPath, KeyedTree* tree);
+
+// What the empty library tree says: no catalogue in the folder, and how to choose another.
+QString EmptyLibraryText(const QString& dataPath);
 
 } // namespace LibraryTree

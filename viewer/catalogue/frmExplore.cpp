@@ -2,17 +2,20 @@
 #include "ModExplor.h"
 #include "catalogue/BookTree.h"
 #include "catalogue/LibraryTree.h"
+#include "catalogue/WindowLayout.h"
 #include "common/Forms.h"
 #include "common/ProductTexts.h"
 #include "controls/ImageLists.h"
 #include "controls/KeyedToolbar.h"
 #include "controls/KeyedTree.h"
+#include "controls/Notice.h"
 #include "controls/PictureArray.h"
 #include "controls/PictureBox.h"
 #include "controls/ReportList.h"
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "controls/WidgetHelpers.h"
+#include "drawing/DrawingPrint.h"
 #include "drawing/MouseTools.h"
 #include "search/frmQuery.h"
 
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,7 +63,7 @@ frmExplore::frmExplore()
     Forms::UnloadOnClose(this);
 }
 
-frmExplore::~frmExplore() = default;
+frmExplore::~frmExplore() { WindowLayout::Save(*this); }
 
 void frmExplore::BuildControls()
 {
@@ -81,6 +85,8 @@ void frmExplore::BuildControls()
     TVbooks = new KeyedTree;
     TVbooks->setObjectName(QStringLiteral("TVbooks"));
     TVbooks->SetImageList(ImageLists::ImageList1());
+    lbLibraryNotice = new Notice(TVbooks->viewport());
+    lbLibraryNotice->setObjectName(QStringLiteral("lbLibraryNotice"));
     spBooks->addWidget(Picture1);
     spBooks->addWidget(TVbooks);
 
@@ -113,6 +119,8 @@ void frmExplore::BuildControls()
     lbTitle = new QLabel(content);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setVisible(false);
+    lbPictureNotice = new Notice(S1->viewport());
+    lbPictureNotice->setObjectName(QStringLiteral("lbPictureNotice"));
 
     LVpart = new ReportList;
     LVpart->setObjectName(QStringLiteral("LVpart"));
@@ -134,6 +142,10 @@ void frmExplore::BuildMenus()
     QMenuBar* bar = menuBar();
     mnuFile = AddMenu(bar, "mnuFile", QStringLiteral("文件(&F)"));
     mnuFile_Open = Widgets::MenuItem(mnuFile, "mnuFile_Open", QStringLiteral("刷新"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuFile_Print = Widgets::MenuItem(mnuFile, "mnuFile_Print", QStringLiteral("打印…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile_PrintPreview = Widgets::MenuItem(mnuFile, "mnuFile_PrintPreview", QStringLiteral("打印预览"));
+    mnuFile_Pdf = Widgets::MenuItem(mnuFile, "mnuFile_Pdf", QStringLiteral("导出 PDF…"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Widgets::MenuSeparator(mnuFile, "exit");
     mnuFile_Exit = Widgets::MenuItem(mnuFile, "mnuFile_Exit", QStringLiteral("退出系统"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
@@ -149,6 +161,9 @@ void frmExplore::BuildMenus()
     Widgets::MenuSeparator(mnuTools, "mnuTools_u");
     mnuTools_Shi = Widgets::MenuItem(mnuTools, "mnuTools_Shi", QStringLiteral("最适大小"), QKeySequence(Qt::Key_F7));
     mnuTools_D = Widgets::MenuItem(mnuTools, "mnuTools_D", QStringLiteral("实际大小"), QKeySequence(Qt::Key_F8));
+    Widgets::MenuSeparator(mnuTools, "mnuView_History");
+    mnuView_Back = Widgets::MenuItem(mnuTools, "mnuView_Back", QStringLiteral("后退"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuView_Forward = Widgets::MenuItem(mnuTools, "mnuView_Forward", QStringLiteral("前进"), QKeySequence(Qt::ALT | Qt::Key_Right));
 
     mnuT = AddMenu(bar, "mnuT", QStringLiteral("工具(&T)"));
     mnuTools_F = Widgets::MenuItem(mnuT, "mnuTools_F", QStringLiteral("环境设置"), QKeySequence(Qt::Key_F9));
@@ -165,9 +180,15 @@ void frmExplore::BuildMenus()
     mnuOrder_1 = Widgets::MenuItem(mnuOrder1, "mnuOrder_1", QStringLiteral("订购"));
     Widgets::MenuSeparator(mnuOrder1, "mnuOrder1_1");
     mnuOrder1_2 = Widgets::MenuItem(mnuOrder1, "mnuOrder1_2", QStringLiteral("将图号发送到粘贴板"));
+    mnuOrder1_WhereUsed = Widgets::MenuItem(mnuOrder1, "mnuOrder1_WhereUsed", QStringLiteral("查找使用位置"));
 
     connect(mnuFile_Open, &QAction::triggered, this, &frmExplore::mnuFile_Open_Click);
     connect(mnuFile_Exit, &QAction::triggered, this, &frmExplore::mnuFile_Exit_Click);
+    connect(mnuFile_Print, &QAction::triggered, this, &frmExplore::mnuFile_Print_Click);
+    connect(mnuFile_PrintPreview, &QAction::triggered, this, &frmExplore::mnuFile_PrintPreview_Click);
+    connect(mnuFile_Pdf, &QAction::triggered, this, &frmExplore::mnuFile_Pdf_Click);
+    connect(mnuOrder1_WhereUsed, &QAction::triggered, this, &frmExplore::mnuOrder1_WhereUsed_Click);
+    DrawingPrint::UpdateCommands(*this);
     connect(mnuQuery, &QAction::triggered, this, &frmExplore::mnuQuery_Click);
     connect(mnuTools_F, &QAction::triggered, this, &frmExplore::mnuTools_F_Click);
     connect(mnuTools_A, &QAction::triggered, this, &frmExplore::mnuTools_A_Click);
@@ -181,6 +202,9 @@ void frmExplore::BuildMenus()
     connect(mnuOrder1_2, &QAction::triggered, this, &frmExplore::mnuOrder1_2_Click);
     connect(mnuOrder2, &QAction::triggered, this, &frmExplore::mnuOrder2_Click);
     connect(mnuFile_ImportPrice, &QAction::triggered, this, &frmExplore::mnuFile_ImportPrice_Click);
+    connect(mnuView_Back, &QAction::triggered, this, &frmExplore::mnuView_Back_Click);
+    connect(mnuView_Forward, &QAction::triggered, this, &frmExplore::mnuView_Forward_Click);
+    connect(LVpart, &ReportList::ContextMenuKey, this, &frmExplore::LVpart_ContextMenuKey);
 
     connect(TVbooks, &KeyedTree::Click, this, &frmExplore::TVbooks_Click);
     connect(TVbook, &KeyedTree::Click, this, &frmExplore::TVbook_Click);
@@ -208,6 +232,10 @@ void frmExplore::BuildToolbar()
         if (key.isEmpty()) Toolbar1->AddSeparator();
         else Toolbar1->AddButton(key, QString::fromUtf8(b.tooltip), ImageLists::ToolbarIcon(key));
     }
+    // History, after the positions above.
+    Toolbar1->AddSeparator();
+    Toolbar1->AddButton(QStringLiteral("Back"), QStringLiteral("后退 (Alt+←)"), ImageLists::ToolbarIcon(QStringLiteral("Back")));
+    Toolbar1->AddButton(QStringLiteral("Forward"), QStringLiteral("前进 (Alt+→)"), ImageLists::ToolbarIcon(QStringLiteral("Forward")));
     Toolbar1->SetButtonMenu(QStringLiteral("ViewL"), {"100%", "110%", "120%", "130%", "140%", "150%", "160%", "170%", "200%"});
     Toolbar1->SetButtonMenu(QStringLiteral("ViewS"), {"5%", "10%", "15%", "25%", "30%", "35%", "40%", "45%", "50%",
                                                       "60%", "65%", "75%", "85%", "90%", "100%"});
@@ -219,6 +247,7 @@ void frmExplore::Form_Load()
 {
     RefreshLibrary();
     if (ModExplor::IsEnglish()) SetEnglishCaptions();
+    ShowHistoryState();
 }
 
 void frmExplore::SetEnglishCaptions()
@@ -228,16 +257,22 @@ void frmExplore::SetEnglishCaptions()
     lbDir->setText(QStringLiteral("Directory:"));
     mnuFile->setTitle(QStringLiteral("File(&F)"));
     mnuFile_Open->setText(QStringLiteral("Open"));
+    mnuFile_Print->setText(QStringLiteral("Print…"));
+    mnuFile_PrintPreview->setText(QStringLiteral("Print Preview"));
+    mnuFile_Pdf->setText(QStringLiteral("Export PDF…"));
     mnuFile_Exit->setText(QStringLiteral("Quit"));
     mnuOrder->setTitle(QStringLiteral("Edit(&E)"));
     mnuQuery->setText(QStringLiteral("Query(&Q)"));
     mnuFile_ImportPrice->setText(QStringLiteral("Import Price"));
-    mnuOrder2->setText(QStringLiteral("Order Manger"));
+    mnuOrder2->setText(QStringLiteral("Order Manager"));
     mnuTools->setTitle(QStringLiteral("View(&V)"));
-    mnuTools_A->setText(QStringLiteral("Zoom Out"));
-    mnuTools_B->setText(QStringLiteral("Zoom In"));
+    // The enlarging command reads "Zoom In" and the reducing one "Zoom Out".
+    mnuTools_A->setText(QStringLiteral("Zoom In"));
+    mnuTools_B->setText(QStringLiteral("Zoom Out"));
     mnuTools_Shi->setText(QStringLiteral("Fit Size"));
     mnuTools_D->setText(QStringLiteral("Full Size"));
+    mnuView_Back->setText(QStringLiteral("Back"));
+    mnuView_Forward->setText(QStringLiteral("Forward"));
     mnuT->setTitle(QStringLiteral("Tools(&T)"));
     mnuTools_F->setText(QStringLiteral("Option"));
     mnuHelp->setTitle(QStringLiteral("Help(&H)"));
@@ -246,13 +281,16 @@ void frmExplore::SetEnglishCaptions()
     mnuHelp_About->setText(QStringLiteral("About Product"));
     mnuOrder_1->setText(QStringLiteral("Order "));
     mnuOrder1_2->setText(QStringLiteral("Copy Part NO."));
+    mnuOrder1_WhereUsed->setText(QStringLiteral("Where Used"));
     Toolbar1->SetTooltip(QStringLiteral("refesh"), QStringLiteral("Refresh"));
     Toolbar1->SetTooltip(QStringLiteral("Normal"), QStringLiteral("Normal"));
-    Toolbar1->SetTooltip(QStringLiteral("ViewL"), QStringLiteral("Zoom Out"));
-    Toolbar1->SetTooltip(QStringLiteral("ViewS"), QStringLiteral("Zoom In"));
+    Toolbar1->SetTooltip(QStringLiteral("ViewL"), QStringLiteral("Zoom In"));
+    Toolbar1->SetTooltip(QStringLiteral("ViewS"), QStringLiteral("Zoom Out"));
     Toolbar1->SetTooltip(QStringLiteral("Query"), QStringLiteral("Query"));
     Toolbar1->SetTooltip(QStringLiteral("Option"), QStringLiteral("Option"));
     Toolbar1->SetTooltip(QStringLiteral("Quit"), QStringLiteral("Exit"));
+    Toolbar1->SetTooltip(QStringLiteral("Back"), QStringLiteral("Back (Alt+Left)"));
+    Toolbar1->SetTooltip(QStringLiteral("Forward"), QStringLiteral("Forward (Alt+Right)"));
 }
 
 void frmExplore::Toolbar1_ButtonClick(const QString& key)
@@ -265,21 +303,48 @@ void frmExplore::Toolbar1_ButtonClick(const QString& key)
     else if (key == QLatin1String("Query")) OpenSearch(this, true);
     else if (key == QLatin1String("Option")) mnuTools_F_Click();
     else if (key == QLatin1String("Quit")) QApplication::exit(0);
+    else if (key == QLatin1String("Back")) mnuView_Back_Click();
+    else if (key == QLatin1String("Forward")) mnuView_Forward_Click();
+    MouseTools::ShowActiveTool(*this);
 }
 
-void frmExplore::RefreshLibrary() { LibraryTree::RefreshLibrary(*this); }
+void frmExplore::RefreshLibrary()
+{
+    LibraryTree::RefreshLibrary(*this);
+    DrawingPrint::UpdateCommands(*this);
+}
 
-void frmExplore::TVbooks_Click() { BookTree::OpenSelectedCatalogue(*this); }
+void frmExplore::TVbooks_Click()
+{
+    BookTree::OpenSelectedCatalogue(*this);
+    DrawingPrint::UpdateCommands(*this);
+    Visits.Visited(*this, false);
+    ShowHistoryState();
+}
+
+void frmExplore::mnuView_Back_Click()
+{
+    Visits.Back(*this);
+    ShowHistoryState();
+}
+
+void frmExplore::mnuView_Forward_Click()
+{
+    Visits.Forward(*this);
+    ShowHistoryState();
+}
+
+void frmExplore::ShowHistoryState()
+{
+    mnuView_Back->setEnabled(Visits.CanGoBack());
+    mnuView_Forward->setEnabled(Visits.CanGoForward());
+    Toolbar1->Button(QStringLiteral("Back"))->setEnabled(Visits.CanGoBack());
+    Toolbar1->Button(QStringLiteral("Forward"))->setEnabled(Visits.CanGoForward());
+}
 
 void frmExplore::mnuFile_Open_Click() { RefreshLibrary(); }
 
 void frmExplore::mnuFile_Exit_Click() { close(); }
-
-void frmExplore::mnuHelp_Con_Click()
-{
-    QString document = ModExplor::ProgramFolder() + QStringLiteral("/MarlinexHelp.doc");
-    ModExplor::OpenWithShell(document);
-}
 
 void frmExplore::mnuOrder1_2_Click()
 {

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QQueue>
 
 namespace Dialogs {
@@ -82,24 +85,51 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
     return ok;
 }
 
-static QString ScriptedFile(const QString& kind, const QString& title, const QString& filter)
+static QString ScriptedFile(const QString& kind, const QString& title, const QString& filter, const QString& startPath)
 {
-    record.append({kind, title, title, 0, filter});
+    record.append({kind, title, title, 0, filter, startPath});
     QVariant a;
     if (TakeAnswer(a) && !a.isNull()) return a.toString();
     return QString();
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter)
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath)
 {
-    if (scripted) return ScriptedFile(QStringLiteral("Open"), title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    if (scripted) return ScriptedFile(QStringLiteral("Open"), title, filter, startPath);
+    return QFileDialog::getOpenFileName(parent, title, startPath, filter);
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter)
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath)
 {
-    if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter);
-    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    if (scripted) return ScriptedFile(QStringLiteral("Save"), title, filter, startPath);
+    return QFileDialog::getSaveFileName(parent, title, startPath, filter);
+}
+
+bool PrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (scripted) {
+        record.append({QStringLiteral("Print"), QString(), QString(), 0, QString(), QString()});
+        QVariant a;
+        return TakeAnswer(a) && a.isValid() && !a.isNull() && a.toInt() == Ok;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent)
+{
+    if (scripted) {
+        record.append({QStringLiteral("PrintPreview"), QString(), QString(), 0, QString(), QString()});
+        QVariant a;
+        if (!TakeAnswer(a) || a.isNull()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(a.toString());
+        paint(printer);
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
+    dialog.exec();
 }
 
 } // namespace Dialogs

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace Dialogs {
@@ -23,8 +25,15 @@ bool InputBox(const QString& prompt, const QString& title, const QString& defaul
               QWidget* parent = nullptr);
 
 // Qt filter texts ("Text (*.txt);;All Files (*)"). Return "" when cancelled.
-QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter);
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter);
+// The dialogs open at startPath (a folder, or a folder and a file name), or where the toolkit chooses.
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& startPath = QString());
+
+// Qt's print dialog for printer; false when cancelled. Scripted: an Ok answer prints, anything else cancels.
+bool PrintDialog(QPrinter& printer, QWidget* parent);
+// Qt's print preview; paint draws the pages on the printer it is handed. Scripted: nothing is shown; a
+// queued QString answer names a PDF file that the pages are painted into, as the preview would show them.
+void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent);
 
 // Test scripting. Once enabled, nothing is shown: each box takes the next queued answer (an Answer for
 // message boxes, a QString for input boxes and file dialogs, a null QVariant for "cancel"); with an empty
@@ -35,7 +44,8 @@ void Disable();
 bool Enabled();
 void Push(const QVariant& answer);
 void Clear();                       // drops queued answers and the record of shown boxes
-struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; };
+// defaultText: an input box's default text, a file dialog's filter; startPath: where a file dialog opens.
+struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; QString startPath; };
 const QList<Shown>& Record();       // every box shown since the last Clear
 QStringList Prompts();              // the prompts of Record(), in order
 } // namespace Script

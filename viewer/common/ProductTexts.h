@@ -10,4 +10,6 @@ inline const QString ProgramTitle = QStringLiteral("Marlinex");
 inline const QString ProductTitleChinese = QStringLiteral("推土机电子零件目录");
 inline const QString MainCaptionEnglish = QStringLiteral("TovarnInfo Visual Marlinex");
 inline QString MainCaptionChinese() { return ProductTitleChinese + QStringLiteral("Marlinex"); }
+// The program's version ("1.0"), as the build names it.
+inline const QString Version = QStringLiteral(MARLINEX_VERSION);
 }

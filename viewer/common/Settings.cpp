@@ -5,18 +5,27 @@
 
 namespace Settings {
 
-QString Read(const QString& key, const QString& path)
+QString ReadIn(const QString& section, const QString& key, const QString& path)
 {
     OstrelDiskFileS file;
     std::u16string p = path.toStdU16String();
-    return QString::fromStdU16String(file.GetIniValue(Section.toStdU16String(), key.toStdU16String(), p));
+    return QString::fromStdU16String(file.GetIniValue(section.toStdU16String(), key.toStdU16String(), p));
 }
 
-void Write(const QString& key, const QString& value, const QString& path)
+void WriteIn(const QString& section, const QString& key, const QString& value, const QString& path)
 {
     OstrelDiskFileS file;
     std::u16string p = path.toStdU16String();
-    file.SetIniValue(Section.toStdU16String(), key.toStdU16String(), value.toStdU16String(), p);
+    file.SetIniValue(section.toStdU16String(), key.toStdU16String(), value.toStdU16String(), p);
+}
+
+QString Read(const QString& key, const QString& path) { return ReadIn(Section, key, path); }
+
+void Write(const QString& key, const QString& value, const QString& path) { WriteIn(Section, key, value, path); }
+
+QString FilePath()
+{
+    return ModExplor::IniFilePath.isEmpty() ? ModExplor::GetWindowsFolder() + FileName : ModExplor::IniFilePath;
 }
 
 void LoadIntoGlobals()

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace TextRules {
 
@@ -105,13 +106,34 @@ QString DecimalTextSingle(float value) { return GeneralText(static_cast<double>(
 
 QString TwoDecimalText(double value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    QString s = QString::fromLatin1(buf);
-    if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
-    const QChar sep = QLocale::system().decimalPoint().at(0);
-    if (sep != '.') s.replace('.', sep);
-    return s;
+    if (!std::isfinite(value)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.2f", value);
+        return QString::fromLatin1(buf);
+    }
+    // The number as its 15 significant digits (as every number is shown), then rounded to two decimals half
+    // away from zero, as the classic number formatting did: 200.625 gives 200.63 and 1.005 gives 1.01.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));   // d.dddddddddddddde+XX
+    const QByteArray digits = QByteArray(buf, 1) + QByteArray(buf + 2, 14);
+    const int kept = std::atoi(buf + 17) + 3;                    // the digits down to the hundredths
+    QByteArray cents;                                            // the digits of the value times 100, rounded
+    if (kept >= digits.size()) {
+        cents = digits + QByteArray(kept - digits.size(), '0');
+    } else {
+        cents = kept > 0 ? digits.left(kept) : QByteArray("0");
+        if (kept >= 0 && digits[kept] >= '5') {
+            qsizetype i = cents.size() - 1;
+            for (; i >= 0 && cents[i] == '9'; --i) cents[i] = '0';
+            if (i < 0) cents.prepend('1');
+            else ++cents[i];
+        }
+    }
+    while (cents.size() < 3) cents.prepend('0');
+    const bool negative = value < 0 && cents.count('0') != cents.size();
+    const QString text = QString::fromLatin1(cents.left(cents.size() - 2)) + QLocale::system().decimalPoint()
+                         + QString::fromLatin1(cents.right(2));
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 QString DisplayText(const QVariant& value)

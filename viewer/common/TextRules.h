@@ -22,7 +22,9 @@ bool StrictNumber(const QVariant& value, double& result);
 QString DecimalText(double value);
 QString DecimalTextSingle(float value);
 
-// Pattern "0.00": at least one digit before the separator, exactly two after.
+// Pattern "0.00": at least one digit before the separator, exactly two after; the number (taken at 15
+// significant digits) rounds half away from zero: 200.625 -> "200.63", 0.125 -> "0.13", -0.125 -> "-0.13".
+// The one rule for money written with two decimals.
 QString TwoDecimalText(double value);
 
 // Text of a database value for display: Null gives "", numbers their decimal text.

@@ -128,6 +128,13 @@ QIcon ToolbarIcon(const QString& key)
             p.drawLine(0, -9, 0, -11);
             p.restore();
         }
+    } else if (key == QLatin1String("Back") || key == QLatin1String("Forward")) {
+        // An arrow to the left or to the right.
+        const bool back = key == QLatin1String("Back");
+        p.setBrush(QColor(40, 70, 130));
+        p.drawPolygon(QPolygon({{back ? 3 : 21, 12}, {12, 4}, {12, 20}}));
+        p.setPen(QPen(QColor(40, 70, 130), 4));
+        p.drawLine(back ? 12 : 4, 12, back ? 20 : 12, 12);
     } else if (key == QLatin1String("Quit")) {
         p.setPen(QPen(QColor(180, 30, 30), 2.5));
         p.drawLine(6, 6, 18, 18);

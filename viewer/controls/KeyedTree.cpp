@@ -1,6 +1,7 @@
 #include "controls/KeyedTree.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -61,4 +62,16 @@ void KeyedTree::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseReleaseEvent(event);
     Q_EMIT Click();
+}
+
+void KeyedTree::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier
+        && SelectedNode()) {
+        event->accept();
+        Q_EMIT Click();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }

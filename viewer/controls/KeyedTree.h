@@ -31,12 +31,14 @@ public:
     void Select(QTreeWidgetItem* node);
 
 Q_SIGNALS:
-    // Every mouse click in the control, also on the expand box and on the node already selected.
-    // Moving the selection with the keyboard raises none.
+    // Every mouse click in the control, also on the expand box and on the node already selected, and Enter or
+    // Space on the selected node (opening it from the keyboard). Moving the selection with the keyboard
+    // raises none.
     void Click();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QHash<QString, QTreeWidgetItem*> byKey_;

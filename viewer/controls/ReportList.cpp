@@ -1,8 +1,12 @@
 #include "controls/ReportList.h"
 #include "controls/Twips.h"
+#include "common/WindowState.h"
 
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 enum Role { KeyRole = Qt::UserRole + 1, IconRole };
@@ -42,17 +46,60 @@ ReportList::ReportList(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    connect(header(), &QHeaderView::sectionResized, this, &ReportList::ColumnResizedByUser);
 }
 
 void ReportList::AddColumn(const QString& heading, int widthTwips, Alignment alignment)
 {
     const int column = columnCount();
+    sizing_ = true;
     setColumnCount(column + 1);
+    sizing_ = false;
     alignments_.append(alignment);
     QTreeWidgetItem* h = headerItem();
     h->setText(column, heading);
     h->setTextAlignment(column, QtAlignment(alignment));
-    setColumnWidth(column, Twips::ToPixels(widthTwips));
+    designed_.append(Twips::ToPixels(widthTwips));
+    sizing_ = true;
+    setColumnWidth(column, designed_.last());
+    sizing_ = false;
+    ApplyUserWidth(column);
+}
+
+QString ReportList::StateName() const { return window()->objectName() + QLatin1Char('.') + objectName(); }
+
+void ReportList::ApplyUserWidth(int column)
+{
+    const int width = WindowState::ColumnWidth(StateName(), column);
+    if (width <= 0) return;
+    sizing_ = true;
+    setColumnWidth(column, width);
+    sizing_ = false;
+}
+
+void ReportList::FitColumns()
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) * 2;
+    sizing_ = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int designed = c < designed_.size() ? designed_[c] : 0;
+        setColumnWidth(c, std::max({designed, sizeHintForColumn(c) + margin, header()->sectionSizeHint(c)}));
+    }
+    sizing_ = false;
+    for (int c = 0; c < columnCount(); ++c) ApplyUserWidth(c);
+}
+
+void ReportList::ColumnResizedByUser(int column, int, int newSize)
+{
+    if (sizing_ || newSize <= 0) return;
+    WindowState::SetColumnWidth(StateName(), column, newSize);
+}
+
+int ReportList::ColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    return width;
 }
 
 void ReportList::SetColumnAlignment(int column, Alignment alignment)
@@ -67,8 +114,11 @@ void ReportList::RemoveAllColumns()
 {
     RemoveAllRows();
     alignments_.clear();
+    designed_.clear();
     headerItem()->setText(0, QString());
+    sizing_ = true;
     setColumnCount(0);
+    sizing_ = false;
 }
 
 int ReportList::AddRow(const QString& key, const QString& text, int smallIcon)
@@ -185,4 +235,35 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     if (itemAt(event->position().toPoint())) Q_EMIT DblClick();
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert)) {
+        event->accept();
+        if (SelectedRow() != 0) Q_EMIT DblClick();
+        return;
+    }
+    if ((plain && key == Qt::Key_Menu) || (event->modifiers() == Qt::ShiftModifier && key == Qt::Key_F10)) {
+        event->accept();
+        Q_EMIT ContextMenuKey();
+        return;
+    }
+    const int before = SelectedRow();
+    QTreeWidget::keyPressEvent(event);
+    const int after = SelectedRow();
+    if (after != 0 && after != before) Q_EMIT ItemClick(after);
+}
+
+void ReportList::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's context menu comes with the right button's release; the keyboard's is raised here.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        Q_EMIT ContextMenuKey();
+        return;
+    }
+    QTreeWidget::contextMenuEvent(event);
 }

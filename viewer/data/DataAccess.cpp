@@ -24,9 +24,21 @@ const QString kSpreadsheetPrefix = QStringLiteral("driver={microsoft excel drive
 
 } // namespace
 
-DataError::DataError(const QString& file, const QString& cause)
-    : std::runtime_error(JoinMessage(file, cause).toStdString()), file_(file), cause_(cause)
+DataError::DataError(const QString& file, const QString& cause, DataFailure kind)
+    : std::runtime_error(JoinMessage(file, cause).toStdString()), file_(file), cause_(cause), kind_(kind)
 {
+}
+
+DataFailure SqliteFailure(int resultCode)
+{
+    switch (resultCode & 0xFF) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: return DataFailure::Locked;
+    case SQLITE_READONLY: return DataFailure::ReadOnly;
+    case SQLITE_NOTADB: return DataFailure::NotADatabase;
+    case SQLITE_CORRUPT: return DataFailure::Damaged;
+    case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_AUTH: return DataFailure::Unreadable;
+    default: return DataFailure::Other;
+    }
 }
 
 QString DataError::Message() const { return JoinMessage(file_, cause_); }
@@ -56,7 +68,11 @@ struct Connection::Impl {
 
 namespace {
 
-QString SqliteError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+// The engine's failure on db while it ran sql.
+[[noreturn]] void ThrowSqliteError(sqlite3* db, const QString& file, const QString& sql)
+{
+    throw DataError(file, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" in: ") + sql, SqliteFailure(sqlite3_errcode(db)));
+}
 
 // Prepares exactly one statement; a second statement in the text is refused, so a value pasted into a
 // query can never append a statement of its own.
@@ -66,7 +82,7 @@ sqlite3_stmt* PrepareOne(sqlite3* db, const QString& file, const QString& sql)
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-        throw DataError(file, SqliteError(db) + QStringLiteral(" in: ") + sql);
+        ThrowSqliteError(db, file, sql);
     if (!stmt) throw DataError(file, QStringLiteral("no statement in: ") + sql);
     sqlite3_stmt* extra = nullptr;
     const int rc = tail && *tail ? sqlite3_prepare_v2(db, tail, -1, &extra, nullptr) : SQLITE_OK;
@@ -91,7 +107,7 @@ void RunToEnd(sqlite3* db, const QString& file, const QString& sql, sqlite3_stmt
 {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
-    if (rc != SQLITE_DONE) throw DataError(file, SqliteError(db) + QStringLiteral(" in: ") + sql);
+    if (rc != SQLITE_DONE) ThrowSqliteError(db, file, sql);
 }
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int i)
@@ -191,7 +207,7 @@ void Connection::Open(const QString& connectionText, const QString&, const QStri
     if (path.isEmpty()) throw DataError(QString(), QStringLiteral("no file in connection text: ") + connectionText);
     if (spreadsheet) {
         // The workbook itself is read when a record set is opened on it.
-        if (!QFileInfo(path).isFile()) throw DataError(path, QStringLiteral("file not found"));
+        if (!QFileInfo(path).isFile()) throw DataError(path, QStringLiteral("file not found"), DataFailure::Missing);
     } else {
         impl_->jet = DetectDatabaseFormat(path) == DatabaseFormat::Jet;
         impl_->db = OpenDatabaseFile(path, false);
@@ -378,7 +394,7 @@ struct Recordset::Impl {
             rows << row;
             if (first) rowids << sqlite3_column_int64(stmt, 0);
         }
-        if (rc != SQLITE_DONE) throw DataError(file, SqliteError(db) + QStringLiteral(" in: ") + sql);
+        if (rc != SQLITE_DONE) ThrowSqliteError(db, file, sql);
     }
 
     bool RowidComesFromOneTable(sqlite3_stmt* stmt) const
@@ -618,7 +634,7 @@ void Command::Prepare()
     }
 }
 
-void Command::Execute(const QVariantList& parameters)
+int Command::Execute(const QVariantList& parameters)
 {
     // A Jet file's first write reopens the connection; a statement of the old handle is prepared again.
     if (!connection_.IsOpen() || sqlite3_db_handle(stmt_) != connection_.Handle()) Prepare();
@@ -629,4 +645,5 @@ void Command::Execute(const QVariantList& parameters)
     for (int i = 0; i < parameters.size(); ++i) BindValue(stmt_, i + 1, parameters[i]);
     RunToEnd(connection_.Handle(), connection_.FilePath(), sql_, stmt_);
     sqlite3_reset(stmt_);
+    return sqlite3_changes(connection_.Handle());
 }

@@ -18,16 +18,25 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// What kind of failure a DataError is, so a window can say it in the user's language; the cause keeps the
+// engine's own words.
+enum class DataFailure { Other, Missing, Unreadable, NotADatabase, ReadOnly, Locked, NotAWorkbook, NoSuchSheet, Damaged };
+
 class DataError : public std::runtime_error {
 public:
-    DataError(const QString& file, const QString& cause);
+    DataError(const QString& file, const QString& cause, DataFailure kind = DataFailure::Other);
     QString File() const { return file_; }
     QString Cause() const { return cause_; }
+    DataFailure Kind() const { return kind_; }
     QString Message() const;   // "<file>: <cause>"
 private:
     QString file_;
     QString cause_;
+    DataFailure kind_;
 };
+
+// The kind of failure an SQLite result code stands for.
+DataFailure SqliteFailure(int resultCode);
 
 // A value put into a query text between single quotes: every single quote doubled.
 QString SqlText(const QString& value);
@@ -130,7 +139,8 @@ public:
     ~Command();
     Command(const Command&) = delete;
     Command& operator=(const Command&) = delete;
-    void Execute(const QVariantList& parameters);
+    // Returns the number of rows the statement changed.
+    int Execute(const QVariantList& parameters);
 private:
     void Prepare();
     Connection& connection_;

@@ -45,12 +45,12 @@ sqlite3* OpenDatabaseFile(const QString& path, bool create)
     bool readOnly = false;
     switch (DetectDatabaseFormat(path)) {
     case DatabaseFormat::Missing:
-        if (!create) throw DataError(path, QStringLiteral("file not found"));
+        if (!create) throw DataError(path, QStringLiteral("file not found"), DataFailure::Missing);
         break;
     case DatabaseFormat::Folder:
-        throw DataError(path, QStringLiteral("a folder, not a database file"));
+        throw DataError(path, QStringLiteral("a folder, not a database file"), DataFailure::NotADatabase);
     case DatabaseFormat::Empty:
-        if (!create) throw DataError(path, QStringLiteral("empty file, not a database"));
+        if (!create) throw DataError(path, QStringLiteral("empty file, not a database"), DataFailure::NotADatabase);
         break;
     case DatabaseFormat::Jet:
         // Read through a converted copy, never written: a write upgrades the file first (PrepareToWrite).
@@ -58,8 +58,8 @@ sqlite3* OpenDatabaseFile(const QString& path, bool create)
         readOnly = true;
         break;
     case DatabaseFormat::Unknown:
-        if (!QFileInfo(path).isReadable()) throw DataError(path, QStringLiteral("permission denied"));
-        throw DataError(path, QStringLiteral("not a database"));
+        if (!QFileInfo(path).isReadable()) throw DataError(path, QStringLiteral("permission denied"), DataFailure::Unreadable);
+        throw DataError(path, QStringLiteral("not a database"), DataFailure::NotADatabase);
     case DatabaseFormat::SQLite:
         break;
     }
@@ -71,17 +71,17 @@ sqlite3* OpenDatabaseFile(const QString& path, bool create)
     if (rc != SQLITE_OK) {
         const QString cause = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DataError(path, cause);
+        throw DataError(path, cause, SqliteFailure(rc));
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     // Reading the schema now makes a damaged file or a lock that outlasts the timeout fail here, at the open,
     // where callers expect it.
     char* message = nullptr;
-    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int schema = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &message); schema != SQLITE_OK) {
         const QString cause = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
         sqlite3_close(db);
-        throw DataError(path, cause);
+        throw DataError(path, cause, SqliteFailure(schema));
     }
     return db;
 }

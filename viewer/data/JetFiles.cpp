@@ -1,9 +1,9 @@
 #include "data/JetFiles.h"
 
 #include "ModExplor.h"
+#include "common/HelperPrograms.h"
 #include "data/DataAccess.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -50,11 +50,11 @@ void Convert(const QString& source, const QString& target)
         process.kill();
         process.waitForFinished(-1);
         RemovePartials(target);
-        throw DataError(source, QStringLiteral("reading the Jet file took too long; the file may be damaged"));
+        throw DataError(source, QStringLiteral("reading the Jet file took too long; the file may be damaged"), DataFailure::Damaged);
     }
     if (process.exitStatus() != QProcess::NormalExit) {
         RemovePartials(target);
-        throw DataError(source, QStringLiteral("the Jet file cannot be read; it may be damaged"));
+        throw DataError(source, QStringLiteral("the Jet file cannot be read; it may be damaged"), DataFailure::Damaged);
     }
     if (process.exitCode() != 0 || !QFileInfo::exists(target)) {
         // The converter's own message is its last line, "marlinex-jet: <file>: <cause>".
@@ -68,16 +68,7 @@ void Convert(const QString& source, const QString& target)
 
 QString ConverterPath()
 {
-    if (!converterOverride.isEmpty()) return converterOverride;
-    const QString name = QStringLiteral("/marlinex-jet");
-    const QString app = QCoreApplication::applicationDirPath();
-    // Beside the executable in the build, in lib/marlinex of an installation, in the build's program folder for
-    // test executables.
-    const QStringList candidates = {app + name, app + QStringLiteral("/../lib/marlinex") + name,
-                                    app + QStringLiteral("/../bin") + name};
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
-    return candidates.first();
+    return converterOverride.isEmpty() ? HelperPrograms::Path(QStringLiteral("marlinex-jet")) : converterOverride;
 }
 
 void SetTimeLimit(int milliseconds) { timeLimitMs = milliseconds; }
@@ -98,7 +89,7 @@ QString ConvertedCopy(const QString& path)
     const QFileInfo info(path);
     struct stat st {};
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
-        throw DataError(path, QStringLiteral("file not found"));
+        throw DataError(path, QStringLiteral("file not found"), DataFailure::Missing);
     // Named after the path, then the state: a changed file gets a new copy and the old one goes.
     const QString owner = Hash(info.absoluteFilePath());
     const QString state = Hash(QStringLiteral("%1:%2.%3").arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec));

@@ -13,10 +13,15 @@
 #include "controls/Shape.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "drawing/PictureNotice.h"
+#include "drawing/ReadAhead.h"
 #include "drawing/Zoom.h"
+#include "pictures/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFuture>
 #include <QLabel>
 #include <QTreeWidgetItem>
 #include <cmath>
@@ -25,6 +30,8 @@ namespace DrawingPage {
 
 namespace {
 const QString kDrawingTag = QStringLiteral("D1");
+// Counts page loads: a load that finds it changed after letting events run was superseded.
+int pageCount = 0;
 
 struct Column {
     const char* bilingual;
@@ -71,6 +78,15 @@ void ClearPage(frmExplore& frm)
     frm.Shp->setVisible(false);
     frm.lbTitle->setVisible(false);
     for (int i = frm.HotImg->UBound(); i >= 1; --i) frm.HotImg->Unload(i);
+}
+
+void ClearPicture(frmExplore& frm)
+{
+    frm.imgMain->RemovePicture();
+    frm.imgMain->SetStretch(false);
+    // Without a picture the control has no size, so an empty page scrolls nothing.
+    frm.imgMain->Move(0, 0, 0, 0);
+    PictureNotice::Clear(frm);
 }
 
 void AddColumns(frmExplore& frm, bool english)
@@ -131,23 +147,29 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
                       static_cast<float>((y - HotspotOffsetPixels) * Twips::PerPixel));
         }
         hot->SetTag(part);
+        hot->setToolTip(HotspotTooltip(list, row));
         hot->BringToFront();
         hot->setVisible(false);
     }
     rs.Close();
 }
 
-// Loads the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
-// that is not a picture or one too large to decode leaves the page without a picture.
-void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant& file)
+// Shows the drawing's picture at its natural size, limited to 6000 twips, then fits it. A missing file, one
+// that is not a picture or one too large to decode leaves the page without a picture and says so, naming the
+// file found at path, or the name the drawing row gives when none was found.
+void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QString& path, const QString& named)
 {
-    const QString path = PictureFile(catalogueFolder, Text(file));
     frm.imgMain->RemovePicture();
-    if (path.isEmpty() || !frm.imgMain->LoadPicture(path)) {
+    const Picture picture = decoding.isValid() ? decoding.result() : Picture();
+    if (picture.IsNull()) {
         frm.NaturalWidth = 0;
         frm.NaturalHeight = 0;
+        const QString why = picture.Why();
+        PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path),
+                            why.isEmpty() ? PictureNotice::ReasonFor(path) : why);
         return;
     }
+    frm.imgMain->SetPicture(picture);
     frm.imgMain->SetStretch(false);
     frm.imgMain->SetStretch(true);
     frm.imgMain->Move(0, 0);
@@ -158,7 +180,8 @@ void ShowPicture(frmExplore& frm, const QString& catalogueFolder, const QVariant
     frm.mnuTools_Shi_Click();
 }
 
-void FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder)
+// False when another page was loaded while this one let events run: this page's picture is then dropped.
+bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder, int page)
 {
     ModExplor::CurrentBookPath = CatalogueFiles::Find(catalogueFolder, CatalogueFiles::Database);
     ModExplor::BookConnectionString = DatabaseConnectionText(ModExplor::CurrentBookPath);
@@ -173,16 +196,37 @@ void FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     frm.lbTitle->setVisible(true);
 
     ModExplor::BookConnection->Open(ModExplor::BookConnectionString);
+    // The picture decodes on a worker thread while the list and the hotspots are built here.
+    const QString picture = DrawingPictureFile(*ModExplor::BookConnection, catalogueFolder, drawingNumber);
+    const QFuture<Picture> decoding =
+        picture.isEmpty() ? QFuture<Picture>() : PictureLoader::Request(picture, Zoom::BestFitPixels(frm));
     FillParts(frm, drawingNumber, ModExplor::IsEnglish());
+    // The list goes on screen before the picture is waited for.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (page != pageCount) return false;
     ModExplor::BookRecordset = std::make_shared<Recordset>();
     Recordset& rs = *ModExplor::BookRecordset;
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             *ModExplor::BookConnection, 1, 3);
-    if (rs.RecordCount() > 0) ShowPicture(frm, catalogueFolder, rs.Fields(QStringLiteral("文件")));
+    if (rs.RecordCount() > 0)
+        ShowPicture(frm, decoding, picture,
+                    catalogueFolder + CatalogueFiles::DrawingPicture(Text(rs.Fields(QStringLiteral("文件"))).trimmed()));
     rs.Close();
+    return true;
 }
 } // namespace
+
+QString DrawingPictureFile(Connection& connection, const QString& catalogueFolder, const QString& drawingNumber)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
+                QStringLiteral("'"),
+            connection, 1, 3);
+    const QString path = rs.RecordCount() > 0 ? PictureFile(catalogueFolder, Text(rs.Fields(QStringLiteral("文件")))) : QString();
+    rs.Close();
+    return path;
+}
 
 QString PictureFile(const QString& catalogueFolder, const QString& file)
 {
@@ -200,29 +244,47 @@ QString PictureFile(const QString& catalogueFolder, const QString& file)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+bool IsDrawingNode(const QTreeWidgetItem* node) { return node && KeyedTree::Tag(node) == kDrawingTag; }
+
+QString HotspotTooltip(const ReportList& list, int row)
+{
+    QStringList lines;
+    for (int column : {0, int(PartNumber), int(Name), int(Quantity), int(UnitPrice)})
+        lines << list.headerItem()->text(column) + QStringLiteral(": ") + list.SubItem(row, column);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Clear(frmExplore& frm)
+{
+    ClearPicture(frm);
+    ClearPage(frm);
+    frm.S1->SetContentHeight(0);
+    frm.S1->SetContentWidth(0);
+}
+
 void Load(frmExplore& frm)
 {
+    const int page = ++pageCount;
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
-    frm.imgMain->RemovePicture();
-    frm.imgMain->SetStretch(false);
-    // Without a picture the control has no size, so an empty page scrolls nothing.
-    frm.imgMain->Move(0, 0, 0, 0);
+    ClearPicture(frm);
 
     QTreeWidgetItem* node = frm.TVbook->SelectedNode();
     if (!node) return;
     ClearPage(frm);
-    if (KeyedTree::Tag(node) != kDrawingTag) return;
+    if (!IsDrawingNode(node)) return;
     AddColumns(frm, ModExplor::IsEnglish());
 
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
     const QString catalogueFolder = KeyedTree::Tag(frm.TVbooks->SelectedNode());
     try {
-        FillPage(frm, drawingNumber, catalogueFolder);
+        if (!FillPage(frm, drawingNumber, catalogueFolder, page)) return;
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }
+    frm.LVpart->FitColumns();
+    ReadAhead::Schedule(frm);
     frm.S1->SetContentHeight(static_cast<int32_t>(std::lrint(frm.imgMain->Height())));
     frm.S1->SetContentWidth(static_cast<int32_t>(std::lrint(frm.imgMain->Width())));
 }

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class Connection;
+class QTreeWidgetItem;
+class ReportList;
 class frmExplore;
 
 namespace DrawingPage {
@@ -24,6 +27,16 @@ inline constexpr int LeftButton = 1;
 inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
 
+// A book-tree node that shows a drawing page (tag "D1").
+bool IsDrawingNode(const QTreeWidgetItem* node);
+
+// A hotspot's tooltip: figure number, part number, name, quantity and unit price of its row, each after the
+// list's heading of that column.
+QString HotspotTooltip(const ReportList& list, int row);
+
+// Empties the page: no rows, columns, hotspots, highlight, title, picture or notice.
+void Clear(frmExplore& frm);
+
 // Clears the page and, for a drawing node selected in TVbook, builds it from the open catalogue.
 void Load(frmExplore& frm);
 
@@ -31,5 +44,7 @@ void Load(frmExplore& frm);
 // ".rs_", a name differing only in letter case is accepted, and a name that would leave the folder
 // (an absolute path or a ".." part) gives "" as a missing file does.
 QString PictureFile(const QString& catalogueFolder, const QString& file);
+// The picture file of a drawing by its drawing row; "" without a drawing row or a file.
+QString DrawingPictureFile(Connection& connection, const QString& catalogueFolder, const QString& drawingNumber);
 
 } // namespace DrawingPage

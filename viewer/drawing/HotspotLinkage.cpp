@@ -10,6 +10,7 @@
 #include "drawing/Zoom.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QMenu>
 
 namespace HotspotLinkage {
@@ -36,6 +37,8 @@ int FirstRowWithCell(const frmExplore& frm, const QString& text)
 
 void RowClicked(frmExplore& frm, int row)
 {
+    // Without a picture the hotspots lie over nothing: no red square either.
+    if (!Zoom::HasMeasuredPicture(frm)) return;
     const QString part = frm.LVpart->SubItem(row, DrawingPage::PartNumber);
     for (int i = 1; i <= frm.HotImg->UBound(); ++i) {
         const PictureBox* hot = frm.HotImg->Element(i);
@@ -54,6 +57,15 @@ void ListDoubleClicked(frmExplore& frm)
 void ListMouseUp(frmExplore& frm, int button)
 {
     if (button == DrawingPage::RightButton && frm.LVpart->SelectedRow() != 0) frm.mnuOrder1->popup(QCursor::pos());
+}
+
+void ListMenuKey(frmExplore& frm)
+{
+    const int row = frm.LVpart->SelectedRow();
+    if (row == 0) return;
+    ReportList& list = *frm.LVpart;
+    const QRect cell = list.visualItemRect(list.topLevelItem(row - 1));
+    frm.mnuOrder1->popup(list.viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
 void HotspotPressed(frmExplore& frm, int index, int button)
@@ -84,12 +96,13 @@ void HotspotReleased(frmExplore& frm, int index, int button)
     if (row == 0 || !Zoom::HasMeasuredPicture(frm) || frm.imgMain->Width() <= 0 || frm.imgMain->Height() <= 0) return;
     hot->Move(frm.Shp->Left() - Twips::PerPixel, frm.Shp->Top() - Twips::PerPixel);
     frm.LVpart->Select(row, false);
-    // Back to natural-picture pixels: x in single precision, y in double, as the cells always held them.
+    // Back to natural-picture pixels, in single precision both: the placement was single precision, so more
+    // digits would only show its rounding ("79.0000029548033" for 79).
     const float x = (hot->Left() / Twips::PerPixel + DrawingPage::HotspotOffsetPixels) * frm.NaturalWidth / frm.imgMain->Width();
-    const double y = (static_cast<double>(hot->Top()) / Twips::PerPixel + DrawingPage::HotspotOffsetPixels) * frm.NaturalHeight /
-                     static_cast<double>(frm.imgMain->Height());
+    const float y = (hot->Top() / Twips::PerPixel + DrawingPage::HotspotOffsetPixels) *
+                    static_cast<float>(frm.NaturalHeight) / frm.imgMain->Height();
     frm.LVpart->SetSubItem(row, DrawingPage::X, TextRules::DecimalTextSingle(x));
-    frm.LVpart->SetSubItem(row, DrawingPage::Y, TextRules::DecimalText(y));
+    frm.LVpart->SetSubItem(row, DrawingPage::Y, TextRules::DecimalTextSingle(y));
 }
 
 } // namespace HotspotLinkage

@@ -13,6 +13,8 @@ void RowClicked(frmExplore& frm, int row);
 void ListDoubleClicked(frmExplore& frm);
 // Release over the list: the right button opens the order menu when a row is selected.
 void ListMouseUp(frmExplore& frm, int button);
+// The Menu key or Shift+F10 in the list: the order menu over the selected row, when there is one.
+void ListMenuKey(frmExplore& frm);
 // Press and release on hotspot index. A hotspot whose part number is in no row does nothing.
 void HotspotPressed(frmExplore& frm, int index, int button);
 void HotspotReleased(frmExplore& frm, int index, int button);

@@ -83,6 +83,20 @@ Size LimitTo6000(Size natural)
     return {kDrawingLimit * natural.width / natural.height, kDrawingLimit};
 }
 
+Picture::ShownSize BestFitPixels(const frmExplore& frm)
+{
+    const float vw = frm.S1->OuterWidth();
+    const float vh = frm.S1->OuterHeight();
+    const qreal ratio = frm.imgMain->devicePixelRatioF();
+    return [vw, vh, ratio](QSize natural) {
+        // As the page measures it: the natural size in twips, the height rounded to whole twips.
+        const float naturalWidth = Twips::FromPixels(natural.width());
+        Size fitted;
+        if (!FitSize(vw, vh, naturalWidth, WholeTwips(Twips::FromPixels(natural.height())), fitted)) return QSize();
+        return QSize(qRound(Twips::ToPixels(fitted.width) * ratio), qRound(Twips::ToPixels(fitted.height) * ratio));
+    };
+}
+
 bool HasMeasuredPicture(const frmExplore& frm)
 {
     return frm.imgMain->HasPicture() && frm.NaturalWidth > 0 && frm.NaturalHeight > 0;

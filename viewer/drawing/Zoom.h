@@ -2,6 +2,8 @@
 // ends each of them. Sizes are twips in single precision; the picture's top-left corner stays at (0, 0).
 #pragma once
 
+#include "pictures/Picture.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -26,6 +28,10 @@ Size ByTenth(Size shown, int steps);
 Size Percentage(const QString& itemText, float naturalWidth, int32_t naturalHeight);
 // The drawing's size limited to 6000 twips on its larger side, proportions kept.
 Size LimitTo6000(Size natural);
+
+// The size in device pixels the best fit will give a picture of the given natural size in the window's
+// scroll area as it is now; a rule a picture decoder can apply on any thread.
+Picture::ShownSize BestFitPixels(const frmExplore& frm);
 
 // The commands on the main window. A page whose picture was not measured (no picture, or a natural size of
 // 0) has nothing to zoom: every command leaves it as it is.

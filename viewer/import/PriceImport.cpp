@@ -67,8 +67,8 @@ PriceList ReadPriceList(Recordset& sheet)
     return list;
 }
 
-void UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdate>& updates,
-                           const std::function<void(int)>& rowDone)
+QVector<int> UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdate>& updates,
+                                   const std::function<void(int)>& rowDone)
 {
     Connection catalogue;
     catalogue.CursorLocation = 3;
@@ -85,10 +85,12 @@ void UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdat
     }
     // One prepared statement for all rows; the values are bound, so an apostrophe needs no escaping.
     Command update(catalogue, QStringLiteral("Update tblBook set 价格=? where 图号=?"));
+    QVector<int> rows(updates.size());
     for (int i = 0; i < updates.size(); ++i) {
-        update.Execute({updates[i].price, updates[i].part});
+        rows[i] = update.Execute({updates[i].price, updates[i].part});
         if (rowDone) rowDone(i + 1);
     }
     transaction.Commit();
     catalogue.Close();
+    return rows;
 }

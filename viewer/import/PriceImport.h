@@ -34,6 +34,7 @@ PriceList ReadPriceList(Recordset& sheet);
 // Writes the prices into the catalogue database at path, all or nothing, in one transaction: one
 // "Update tblBook set 价格=? where 图号=?" per row, in order, so a later row for the same part wins. Creates
 // the index on 图号 when the catalogue has none, so each statement finds its rows without a scan.
-// rowDone(n) is called after the n-th update. Throws DataError when the catalogue cannot be updated.
-void UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdate>& updates,
-                           const std::function<void(int)>& rowDone = {});
+// rowDone(n) is called after the n-th update. Returns, for each update, the number of part rows it gave the
+// price. Throws DataError when the catalogue cannot be updated.
+QVector<int> UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdate>& updates,
+                                   const std::function<void(int)>& rowDone = {});

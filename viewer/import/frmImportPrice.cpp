@@ -3,10 +3,12 @@
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/Subfolders.h"
 #include "common/Dialogs.h"
+#include "common/FailureText.h"
 #include "common/Forms.h"
 #include "controls/WidgetHelpers.h"
 #include "data/DataAccess.h"
 #include "data/JetFiles.h"
+#include "import/ImportReport.h"
 #include "import/PriceImport.h"
 
 #include <QCloseEvent>
@@ -28,7 +30,6 @@ namespace {
 // Pending events are let through at most this often while rows are written: the window stays responsive
 // and repaints its bars, yet a long list is not slowed down by a repaint per row.
 constexpr qint64 kPumpIntervalMs = 15;
-constexpr int kNamedFailures = 5;
 
 QPixmap DecorativePicture()
 {
@@ -53,18 +54,6 @@ QPixmap DecorativePicture()
 }
 
 } // namespace
-
-struct frmImportPrice::Outcome {
-    int rowsInSheet = 0;
-    int catalogues = 0;   // folders listed
-    int updated = 0;
-    int failed = 0;
-    int notVisited = 0;
-    bool stopped = false;
-    QStringList failures;   // "folder: cause"
-    QStringList upgraded;   // where the originals of the Jet catalogues upgraded by this import are kept
-    PriceList list;
-};
 
 frmImportPrice::frmImportPrice()
 {
@@ -93,8 +82,7 @@ frmImportPrice::frmImportPrice()
     txtFile = new QLineEdit(Frame1);
     txtFile->setObjectName(QStringLiteral("txtFile"));
     txtFile->setMinimumWidth(300);
-    cmdSelect = new QPushButton(QStringLiteral("..."), Frame1);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdSelect = Widgets::Button(Frame1, "cmdSelect", QStringLiteral("..."));
     cmdSelect->setFixedWidth(32);
     PgBar1 = new QProgressBar(Frame1);
     PgBar1->setObjectName(QStringLiteral("PgBar1"));
@@ -118,7 +106,8 @@ frmImportPrice::frmImportPrice()
     frameLayout->addWidget(labState, 4, 0, 1, 2);
     frameLayout->setRowStretch(5, 1);
 
-    cmdApp = Widgets::Button(this, "cmdApp", QStringLiteral("应  用(&A)"));
+    // Enter in the file box runs the import.
+    cmdApp = Widgets::DefaultButton(this, "cmdApp", QStringLiteral("应  用(&A)"));
     cmdExit = Widgets::Button(this, "cmdExit", QStringLiteral("退  出(&Q)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -206,7 +195,7 @@ void frmImportPrice::cmdApp_Click()
     importing_ = true;
     stopRequested_ = false;
     cmdApp->setEnabled(false);
-    Outcome outcome;
+    ImportOutcome outcome;
     RunImport(outcome);
     PgBar1->hide();
     PgBar2->hide();
@@ -238,7 +227,7 @@ QString MissingColumnsText(const QStringList& missing, bool english)
 
 } // namespace
 
-void frmImportPrice::RunImport(Outcome& outcome)
+void frmImportPrice::RunImport(ImportOutcome& outcome)
 {
     const bool english = ModExplor::IsEnglish();
     const QString file = txtFile->text();
@@ -263,7 +252,8 @@ void frmImportPrice::RunImport(Outcome& outcome)
         outcome.rowsInSheet = sheet.RecordCount();
         outcome.list = ReadPriceList(sheet);
     } catch (const DataError& e) {
-        Dialogs::MsgBox(ReadFailureText(e.Cause(), english), Dialogs::OkOnly | Dialogs::Exclamation, QString(), this);
+        Dialogs::MsgBox(ReadFailureText(FailureText::Of(e, english), english), Dialogs::OkOnly | Dialogs::Exclamation,
+                        QString(), this);
         return;
     }
 
@@ -271,10 +261,10 @@ void frmImportPrice::RunImport(Outcome& outcome)
     if (!outcome.list.updates.isEmpty()) {
         const QString data = ModExplor::DataPath;
         const QStringList folders = ListSubfolders(data);
-        outcome.catalogues = int(folders.size());
+        outcome.dataFolder = data;
         PgBar1->show();
         labState->show();
-        PgBar1->setRange(0, qMax(1, outcome.catalogues));
+        PgBar1->setRange(0, qMax(1, int(folders.size())));
         PgBar1->setValue(0);
         for (qsizetype i = folders.size() - 1; i >= 0; --i) {
             PumpEvents(true);
@@ -283,7 +273,7 @@ void frmImportPrice::RunImport(Outcome& outcome)
                 outcome.notVisited = int(i + 1);
                 break;
             }
-            UpdateFolder(data + folders[i] + QLatin1Char('/'), outcome.list, outcome);
+            UpdateFolder(data + folders[i] + QLatin1Char('/'), outcome);
             PgBar1->setValue(PgBar1->value() + 1);
             PumpEvents(true);
         }
@@ -292,70 +282,33 @@ void frmImportPrice::RunImport(Outcome& outcome)
 
     outcome.upgraded = JetFiles::TakeUpgradedOriginals();
 
-    // The completion message: what was done and what was not.
-    QStringList lines;
-    if (outcome.stopped)
-        lines << (english ? QStringLiteral("Import stopped: the window was closed.") : QStringLiteral("价格导入已停止：窗口已关闭。"));
-    else
-        lines << (english ? QStringLiteral("Import Completely!") : QStringLiteral("价格导入完毕！"));
-    lines << QString();
-    if (outcome.rowsInSheet == 0)
-        lines << (english ? QStringLiteral("The price list has no rows.") : QStringLiteral("价格文件中没有数据行。"));
-    lines << (english ? QStringLiteral("Catalogues updated: %1").arg(outcome.updated)
-                      : QStringLiteral("已更新的目录：%1 个").arg(outcome.updated));
-    // A heading and the first few names below it.
-    const auto named = [&lines](const QString& heading, const QStringList& names) {
-        lines << heading;
-        for (const QString& n : names.mid(0, kNamedFailures)) lines << QStringLiteral("    ") + n;
-        if (names.size() > kNamedFailures) lines << QStringLiteral("    ...");
-    };
-    if (!outcome.upgraded.isEmpty())
-        named(english ? QStringLiteral("Catalogues upgraded from the old (Jet) format: %1; their originals are kept at:")
-                            .arg(outcome.upgraded.size())
-                      : QStringLiteral("已从旧（Jet）格式升级的目录：%1 个，原文件保存在：").arg(outcome.upgraded.size()),
-              outcome.upgraded);
-    if (outcome.failed)
-        named(english ? QStringLiteral("Catalogues that could not be updated (left unchanged): %1").arg(outcome.failed)
-                      : QStringLiteral("无法更新的目录（未作修改）：%1 个").arg(outcome.failed),
-              outcome.failures);
-    if (outcome.notVisited)
-        lines << (english ? QStringLiteral("Catalogues not visited: %1").arg(outcome.notVisited)
-                          : QStringLiteral("未处理的目录：%1 个").arg(outcome.notVisited));
-    const PriceList& l = outcome.list;
-    if (l.emptyPrice)
-        lines << (english ? QStringLiteral("Rows skipped because the price is empty: %1").arg(l.emptyPrice)
-                          : QStringLiteral("价格为空而跳过的行：%1 行").arg(l.emptyPrice));
-    if (l.textPrice)
-        lines << (english ? QStringLiteral("Rows skipped because the price is not a number: %1").arg(l.textPrice)
-                          : QStringLiteral("价格不是数字而跳过的行：%1 行").arg(l.textPrice));
-    if (l.noPart)
-        lines << (english ? QStringLiteral("Rows skipped because the part number is empty: %1").arg(l.noPart)
-                          : QStringLiteral("部件图号为空而跳过的行：%1 行").arg(l.noPart));
-    Dialogs::MsgBox(lines.join(QLatin1Char('\n')), Dialogs::OkOnly, QString(), this);
+    Dialogs::MsgBox(ImportReport::Message(outcome, english), Dialogs::OkOnly, QString(), this);
     sheet.Close();
 }
 
-bool frmImportPrice::UpdateFolder(const QString& folder, const PriceList& list, Outcome& outcome)
+bool frmImportPrice::UpdateFolder(const QString& folder, ImportOutcome& outcome)
 {
     const QString database = CatalogueFiles::Find(folder, CatalogueFiles::Database);
     if (!QFileInfo::exists(database)) return false;   // not a catalogue folder
-    const int n = int(list.updates.size());
+    ++outcome.catalogues;
+    const int n = int(outcome.list.updates.size());
     PgBar2->show();
     PgBar2->setRange(0, n);
     PgBar2->setValue(0);
     bool ok = true;
     try {
-        UpdateCataloguePrices(database, list.updates, [&](int done) {
+        outcome.AddCatalogue(UpdateCataloguePrices(database, outcome.list.updates, [&](int done) {
             if (done == n) return;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             if (now - lastPump_ < kPumpIntervalMs) return;
             PgBar2->setValue(done);
             PumpEvents(true);
-        });
+        }));
         ++outcome.updated;
     } catch (const DataError& e) {
         ++outcome.failed;
-        outcome.failures << QFileInfo(folder.chopped(1)).fileName() + QStringLiteral(": ") + e.Cause();
+        outcome.failures << QFileInfo(folder.chopped(1)).fileName() + QStringLiteral(": ")
+                                + FailureText::Of(e, ModExplor::IsEnglish());
         ok = false;
     }
     PgBar2->setValue(ok ? n : PgBar2->value());

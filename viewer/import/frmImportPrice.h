@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+struct ImportOutcome;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,9 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Outcome;
-    void RunImport(Outcome& outcome);
-    bool UpdateFolder(const QString& folder, const struct PriceList& list, Outcome& outcome);
+    void RunImport(ImportOutcome& outcome);
+    bool UpdateFolder(const QString& folder, ImportOutcome& outcome);
     void PumpEvents(bool force);
 
     bool importing_ = false;

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -32,11 +33,10 @@ frmSave::frmSave()
     for (const Drives::Drive& d : Drives::Mounted()) Drive1->addItem(Drives::DisplayText(d), d.root);
     Dir1 = new DirListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    // It shows the open folder; a path typed or pasted there opens with Enter, or is taken by OK.
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
-    // It shows the open folder; OK takes the folder list's, so typing here would mislead.
-    txtPath->setReadOnly(true);
-    // Enter opens a folder in the list; it must not also press a button.
+    // Enter opens a folder in the list or the folder typed; it must not also press a button.
     cmdOK = Widgets::Button(this, "cmdOK", QStringLiteral("确  定"));
     cmdCancel = Widgets::Button(this, "cmdCancel", QStringLiteral("取  消"));
 
@@ -55,6 +55,7 @@ frmSave::frmSave()
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, &frmSave::Drive1_Change);
     connect(Dir1, &DirListBox::changed, this, &frmSave::Dir1_Change);
+    connect(txtPath, &QLineEdit::returnPressed, this, &frmSave::OpenTypedFolder);
     connect(cmdOK, &QPushButton::clicked, this, &frmSave::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
     Forms::UnloadOnClose(this);
@@ -62,19 +63,56 @@ frmSave::frmSave()
 
 void frmSave::Form_Load()
 {
-    // Opens at the drive that holds the home folder, in the home folder.
+    // Opens at the data folder: the one the options window shows, else the one in use, else the home folder.
     QStringList roots;
     for (int i = 0; i < Drive1->count(); ++i) roots.append(Drive1->itemData(i).toString());
-    const int home = std::max(0, Drives::DriveOf(roots, QDir::homePath()));
-    homeDrive_ = roots.value(home);
+    homeDrive_ = roots.value(std::max(0, Drives::DriveOf(roots, QDir::homePath())));
+    QString start;
+    const frmOption* options = Forms::loaded<frmOption>();
+    for (const QString& candidate : {options ? options->txtPath->text() : QString(), ModExplor::DataPath, QDir::homePath()}) {
+        start = ExistingFolder(candidate);
+        if (!start.isEmpty()) break;
+    }
+    ShowFolder(start.isEmpty() ? QStringLiteral("/") : start);
+    if (ModExplor::IsEnglish()) SetEnglishCaptions();
+}
+
+QString frmSave::ExistingFolder(const QString& text)
+{
+    QString path = text.trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
+    if (!QDir::isAbsolutePath(path)) return QString();
+    path = QDir::cleanPath(path);
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+bool frmSave::ShowFolder(const QString& folder)
+{
+    QStringList roots;
+    for (int i = 0; i < Drive1->count(); ++i) roots.append(Drive1->itemData(i).toString());
+    const int drive = std::max(0, Drives::DriveOf(roots, folder));
+    if (!Dir1->setPath(folder, roots.value(drive))) return false;
     {
         const QSignalBlocker quiet(Drive1);
-        Drive1->setCurrentIndex(home);
+        Drive1->setCurrentIndex(drive);
     }
-    previousDrive_ = Drive1->currentIndex();
-    Dir1->setPath(DriveFolder(DriveRoot()), DriveRoot());
+    previousDrive_ = drive;
     txtPath->setText(Dir1->path());
-    if (ModExplor::IsEnglish()) SetEnglishCaptions();
+    return true;
+}
+
+bool frmSave::OpenTypedFolder()
+{
+    const QString typed = txtPath->text().trimmed();
+    const QString folder = ExistingFolder(typed);
+    if (!folder.isEmpty() && (folder == Dir1->path() || ShowFolder(folder))) return true;
+    const bool en = ModExplor::IsEnglish();
+    Dialogs::MsgBox(en ? QStringLiteral("This folder cannot be found:\n%1\nType or paste the full path of an existing folder.").arg(typed)
+                       : QStringLiteral("找不到这个文件夹：\n%1\n请输入或粘贴一个已有文件夹的完整路径。").arg(typed),
+                    Dialogs::OkOnly | Dialogs::Exclamation, QString(), this);
+    txtPath->setFocus();
+    txtPath->selectAll();
+    return false;
 }
 
 void frmSave::SetEnglishCaptions()
@@ -113,6 +151,8 @@ void frmSave::Dir1_Change() { txtPath->setText(Dir1->path()); }
 
 void frmSave::cmdOK_Click()
 {
+    // A folder typed but not yet opened is taken when it exists; otherwise the user is told and stays here.
+    if (txtPath->text().trimmed() != Dir1->path() && !OpenTypedFolder()) return;
     if (frmOption* options = Forms::loaded<frmOption>()) options->txtPath->setText(Dir1->path());
     Forms::unload<frmSave>();
 }

@@ -1,4 +1,5 @@
-// The folder chooser: a drive list and a folder list; OK puts the open folder into the options window.
+// The folder chooser: a drive list, a folder list and the folder's path, which can be typed or pasted; OK puts
+// the open folder into the options window.
 #pragma once
 
 #include "controls/Drives.h"
@@ -21,6 +22,8 @@ public:
     void Dir1_Change();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Opens the folder typed in txtPath; an invalid path is told to the user. True when it is open.
+    bool OpenTypedFolder();
 
     QComboBox* Drive1 = nullptr;   // item data: the drive's mount point
     DirListBox* Dir1 = nullptr;
@@ -29,6 +32,10 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    // The clean absolute path of an existing folder the text names ("~" is the home folder); "" when none.
+    static QString ExistingFolder(const QString& text);
+    // Opens folder in the list, on its drive; false, changing nothing, when it cannot be listed.
+    bool ShowFolder(const QString& folder);
     // The folder a drive opens at: the home folder on the drive that holds it, else the drive's top.
     QString DriveFolder(const QString& root) const;
     QString DriveRoot() const;

@@ -1,93 +1,251 @@
 #include "pictures/MetafilePicture.h"
-#include "ModExplor.h"
 
+#include "ModExplor.h"
+#include "common/HelperPrograms.h"
+#include "pictures/MetafileHeader.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
-#include <QtEndian>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <list>
 #include <memory>
 #include <mutex>
-
-extern "C" {
-#include <emf2svg.h>
-}
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
 
 namespace MetafilePicture {
 namespace {
 
-// Larger frames are not drawings but damaged headers.
-constexpr int kMaxPixels = 30000;
+int timeLimitMs = 20000;
+QString converterOverride;
 
-quint16 ReadU16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-qint16 ReadS16(const QByteArray& b, int at) { return qFromLittleEndian<qint16>(b.constData() + at); }
-quint32 ReadU32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-qint32 ReadS32(const QByteArray& b, int at) { return qFromLittleEndian<qint32>(b.constData() + at); }
+// A converted drawing larger than this is not a catalogue drawing but a runaway.
+constexpr qint64 kMaxSvgBytes = qint64(256) << 20;
 
-QSize Checked(double width, double height)
+QString Text(const char* chinese, const char* english)
 {
-    const int w = static_cast<int>(std::lround(width));
-    const int h = static_cast<int>(std::lround(height));
-    if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels) return QSize();
-    return QSize(w, h);
+    return ModExplor::IsEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
 }
 
-// A vector picture drawn by Qt's SVG renderer, scaled into whatever rectangle it is shown in.
-Picture FromSvg(const QByteArray& svg, QSize natural)
+// ---- The converted drawings kept: the most recently used first, bounded by the size of their SVG.
+
+struct Converted {
+    QSize natural;
+    std::shared_ptr<QSvgRenderer> renderer;
+    qint64 bytes = 0;
+};
+
+constexpr qint64 kKeptBytes = qint64(128) << 20;
+
+struct Kept {
+    QMutex mutex;
+    std::list<std::pair<QString, Converted>> entries;
+    qint64 bytes = 0;
+};
+
+Kept& kept()
 {
-    auto renderer = std::make_shared<QSvgRenderer>(svg);
-    if (!renderer->isValid()) return Picture();
-    renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-    return Picture::FromPainter(natural, [renderer](QPainter& painter, const QRectF& target) {
+    static Kept k;
+    return k;
+}
+
+// The file's path, size and modification time: a changed file is converted anew.
+QString Key(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("%1\n%2\n%3").arg(info.absoluteFilePath()).arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+bool Find(const QString& key, Converted& found)
+{
+    Kept& k = kept();
+    QMutexLocker lock(&k.mutex);
+    for (auto it = k.entries.begin(); it != k.entries.end(); ++it) {
+        if (it->first != key) continue;
+        k.entries.splice(k.entries.begin(), k.entries, it);
+        found = it->second;
+        return true;
+    }
+    return false;
+}
+
+void Keep(const QString& key, const Converted& converted)
+{
+    Kept& k = kept();
+    QMutexLocker lock(&k.mutex);
+    k.entries.emplace_front(key, converted);
+    k.bytes += converted.bytes;
+    while (k.bytes > kKeptBytes && k.entries.size() > 1) {
+        k.bytes -= k.entries.back().second.bytes;
+        k.entries.pop_back();
+    }
+}
+
+// ---- Conversion in the helper process.
+
+struct Conversion {
+    QByteArray svg;   // empty when it failed
+    QString why;
+    bool wmfUnavailable = false;   // libwmf does not start
+};
+
+Conversion Failed(const QString& why) { return Conversion{{}, why}; }
+
+Conversion Convert(const QString& path)
+{
+    const QString program = ConverterPath();
+    if (!QFileInfo(program).isExecutable())
+        return Failed(Text("找不到图元文件转换程序（%1）", "the metafile converter is missing (%1)").arg(program));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QFileInfo(path).absoluteFilePath()});
+    process.start(QIODevice::ReadOnly);
+    QDeadlineTimer deadline(timeLimitMs);
+    if (!process.waitForStarted(int(deadline.remainingTime())))
+        return Failed(Text("图元文件转换程序无法启动", "the metafile converter cannot be started"));
+    QByteArray svg;
+    bool tooLarge = false;
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        svg += process.readAllStandardOutput();
+        if (svg.size() > kMaxSvgBytes) {
+            tooLarge = true;
+            break;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+        if (tooLarge) return Failed(Text("图元文件过大，无法绘制", "the metafile is too large to draw"));
+        return Failed(Text("绘制图元文件超时，文件可能已损坏", "drawing the metafile took too long; the file may be damaged"));
+    }
+    svg += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return Failed(Text("图元文件转换程序在此文件上中止，文件可能已损坏",
+                           "the metafile converter stopped on this file; it may be damaged"));
+    constexpr int kLibwmfUnavailable = 4;
+    if (process.exitCode() == kLibwmfUnavailable) return Conversion{{}, {}, true};
+    if (process.exitCode() != 0 || svg.isEmpty()) {
+        // The converter's own message is its last line, "marlinex-metafile: <file>: <cause>".
+        const QString line = QString::fromUtf8(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
+        const QString cause = line.section(QStringLiteral(": "), 2);
+        return Failed(ModExplor::IsEnglish()
+                          ? QStringLiteral("the metafile cannot be drawn") + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause)
+                          : QStringLiteral("无法绘制此图元文件，文件可能已损坏"));
+    }
+    return Conversion{svg, {}};
+}
+
+MetafileHeader::Header ReadHeader(const QByteArray& bytes)
+{
+    return MetafileHeader::Read(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// Qt's SVG renderer draws every element at every paint, which for a large drawing takes a noticeable while;
+// the drawing area repaints often at one size (scrolling, hotspots, the highlight). So the drawing painted
+// last is kept as pixels at the size it is shown: all of it, or, when zoomed in that far, a part around what
+// is visible. Only one such image, of bounded size. Painting on anything but pixels (a printer, a PDF) draws
+// the vectors.
+constexpr qint64 kShownPixels = qint64(16) << 20;
+constexpr int kShownPart = 2048;
+
+struct Shown {
+    std::shared_ptr<QSvgRenderer> renderer;
+    QSize size;
+    QRect part;   // of the picture at that size
+    QImage image;
+};
+
+// The part of the target that the paint can change, relative to the target's top left corner.
+QRect VisiblePart(QPainter& painter, const QRectF& target)
+{
+    QRectF visible(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()));
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty()) visible &= QRectF(system.boundingRect());
+    visible = painter.worldTransform().inverted().mapRect(visible);
+    if (painter.hasClipping()) visible &= painter.clipBoundingRect();
+    visible &= target;
+    return visible.translated(-target.topLeft()).toAlignedRect();
+}
+
+void PaintSvg(const std::shared_ptr<QSvgRenderer>& renderer, QPainter& painter, const QRectF& target)
+{
+    static Shown shown;
+    const QSize size = target.size().toSize();
+    const bool onPixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+                          painter.worldTransform().type() <= QTransform::TxTranslate;
+    if (!onPixels || size.isEmpty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer->render(&painter, target);
         painter.restore();
+        return;
+    }
+    const QRect whole(QPoint(0, 0), size);
+    const QRect visible = VisiblePart(painter, target);
+    if (visible.isEmpty()) return;
+    if (shown.renderer != renderer || shown.size != size || !shown.part.contains(visible)) {
+        QRect part = whole;
+        if (qint64(size.width()) * size.height() > kShownPixels) {
+            part = QRect(0, 0, std::max(kShownPart, visible.width() + 2), std::max(kShownPart, visible.height() + 2));
+            part.moveCenter(visible.center());
+            part &= whole;
+        }
+        shown = Shown{};   // the old pixels go before the new ones are made
+        QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter pixels(&image);
+        pixels.setRenderHint(QPainter::Antialiasing, true);
+        pixels.translate(-part.topLeft());
+        renderer->render(&pixels, QRectF(whole));
+        pixels.end();
+        shown = Shown{renderer, size, part, std::move(image)};
+    }
+    painter.drawImage(target.topLeft() + shown.part.topLeft(), shown.image);
+}
+
+Picture FromConverted(const Converted& c)
+{
+    std::shared_ptr<QSvgRenderer> renderer = c.renderer;
+    return Picture::FromPainter(c.natural, [renderer](QPainter& painter, const QRectF& target) {
+        PaintSvg(renderer, painter, target);
     });
 }
 
-// The placeable header gives the frame in metafile units and the units per inch.
-QSize WmfFrame(const QByteArray& b)
-{
-    constexpr int kPlaceable = 22, kHeader = 18;
-    if (b.size() < kPlaceable + kHeader || ReadU32(b, 0) != 0x9AC6CDD7u) return QSize();
-    const int inch = ReadU16(b, 14);
-    const int width = ReadS16(b, 10) - ReadS16(b, 6), height = ReadS16(b, 12) - ReadS16(b, 8);
-    if (inch <= 0 || width <= 0 || height <= 0) return QSize();
-    const int type = ReadU16(b, kPlaceable), headerWords = ReadU16(b, kPlaceable + 2);
-    if ((type != 1 && type != 2) || headerWords != 9) return QSize();
-    return Checked(width * 96.0 / inch, height * 96.0 / inch);
-}
-
-// The header record gives the frame in hundredths of a millimetre.
-QSize EmfFrame(const QByteArray& b)
-{
-    constexpr int kHeader = 88;
-    if (b.size() < kHeader || ReadU32(b, 0) != 1 || ReadU32(b, 40) != 0x464D4520u) return QSize();
-    const quint32 headerSize = ReadU32(b, 4);
-    if (headerSize < kHeader || headerSize > static_cast<quint32>(b.size())) return QSize();
-    const double width = static_cast<double>(ReadS32(b, 32)) - ReadS32(b, 24);
-    const double height = static_cast<double>(ReadS32(b, 36)) - ReadS32(b, 28);
-    if (width <= 0 || height <= 0) return QSize();
-    return Checked(width / 2540.0 * 96.0, height / 2540.0 * 96.0);
-}
-
-wmfD_Rect WmfFramePoints(const QByteArray& b)
-{
-    const double scale = 72.0 / ReadU16(b, 14);
-    wmfD_Rect frame;
-    frame.TL.x = static_cast<float>(ReadS16(b, 6) * scale);
-    frame.TL.y = static_cast<float>(ReadS16(b, 8) * scale);
-    frame.BR.x = static_cast<float>(ReadS16(b, 10) * scale);
-    frame.BR.y = static_cast<float>(ReadS16(b, 12) * scale);
-    return frame;
-}
-
 } // namespace
+
+bool IsMetafile(const QByteArray& bytes) { return ReadHeader(bytes).kind != MetafileHeader::Kind::None; }
+
+Picture Load(const QString& path, const QByteArray& bytes)
+{
+    if (!IsMetafile(bytes)) return Picture();
+    const QString key = Key(path);
+    Converted converted;
+    if (Find(key, converted)) return FromConverted(converted);
+
+    const Conversion conversion = Convert(path);
+    const MetafileHeader::Header header = ReadHeader(bytes);
+    if (conversion.wmfUnavailable) return WmfUnavailable(header.width > 0 ? QSize(header.width, header.height) : QSize(800, 600));
+    if (conversion.svg.isEmpty()) return Picture::Unreadable(conversion.why);
+    converted.renderer = std::make_shared<QSvgRenderer>(conversion.svg);
+    if (!converted.renderer->isValid())
+        return Picture::Unreadable(Text("图元文件转换后的图形无法读取", "the converted drawing cannot be read"));
+    converted.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    // The header's frame where it has one; a standard WMF's size is what the converter found.
+    converted.natural = header.width > 0 ? QSize(header.width, header.height) : converted.renderer->defaultSize();
+    if (converted.natural.isEmpty())
+        return Picture::Unreadable(Text("图元文件的大小为空", "the metafile's size is empty"));
+    converted.bytes = conversion.svg.size();
+    Keep(key, converted);
+    return FromConverted(converted);
+}
 
 Picture WmfUnavailable(QSize natural)
 {
@@ -113,62 +271,20 @@ Picture WmfUnavailable(QSize natural)
     });
 }
 
-Picture LoadWmf(const QByteArray& bytes)
+QString ConverterPath()
 {
-    const QSize natural = WmfFrame(bytes);
-    if (natural.isEmpty()) return Picture();
-
-    wmfAPI_Options options{};
-    options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api) wmf_api_destroy(api);
-        return WmfUnavailable(natural);
-    }
-    QByteArray svg;
-    QByteArray input = bytes;   // libwmf reads from a mutable buffer
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), input.size()) == wmf_E_None) {
-        wmfD_Rect bbox;
-        if (wmf_scan(api, 0, &bbox) == wmf_E_None) {
-            wmf_svg_t* device = WMF_SVG_GetData(api);
-            device->out = wmf_stream_create(api, nullptr);
-            device->Description = nullptr;
-            // wmf_scan gives the extent of what is drawn, in points; the picture is the whole frame.
-            device->bbox = WmfFramePoints(bytes);
-            device->width = static_cast<unsigned>(natural.width());
-            device->height = static_cast<unsigned>(natural.height());
-            const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
-            char* buffer = nullptr;
-            unsigned long length = 0;
-            wmf_stream_destroy(api, device->out, &buffer, &length);
-            if (played && buffer) svg = QByteArray(buffer, static_cast<qsizetype>(length));
-        }
-        wmf_mem_close(api);
-    }
-    wmf_api_destroy(api);   // frees everything libwmf allocated, the output buffer included
-    return svg.isEmpty() ? Picture() : FromSvg(svg, natural);
+    return converterOverride.isEmpty() ? HelperPrograms::Path(QStringLiteral("marlinex-metafile")) : converterOverride;
 }
 
-Picture LoadEmf(const QByteArray& bytes)
+void SetTimeLimit(int milliseconds) { timeLimitMs = milliseconds; }
+void SetConverterPath(const QString& path) { converterOverride = path; }
+
+void ForgetConverted()
 {
-    const QSize natural = EmfFrame(bytes);
-    if (natural.isEmpty()) return Picture();
-    generatorOptions options{};
-    options.nameSpace = const_cast<char*>("svg");
-    options.verbose = false;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    options.imgWidth = natural.width();
-    options.imgHeight = natural.height();
-    QByteArray input = bytes;
-    char* out = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(input.data(), static_cast<size_t>(input.size()), &out, &length, &options);
-    QByteArray svg;
-    if (ok && out) svg = QByteArray(out, static_cast<qsizetype>(length));
-    std::free(out);
-    return svg.isEmpty() ? Picture() : FromSvg(svg, natural);
+    Kept& k = kept();
+    QMutexLocker lock(&k.mutex);
+    k.entries.clear();
+    k.bytes = 0;
 }
 
 } // namespace MetafilePicture

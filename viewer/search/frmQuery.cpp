@@ -1,5 +1,6 @@
 #include "search/frmQuery.h"
 #include "ModExplor.h"
+#include "catalogue/BilingualName.h"
 #include "catalogue/Subfolders.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
@@ -7,7 +8,9 @@
 #include "controls/PaintThrottle.h"
 #include "controls/ReportList.h"
 #include "controls/WidgetHelpers.h"
+#include "common/TextRules.h"
 #include "data/DataAccess.h"
+#include "search/SearchJump.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,8 +57,11 @@ frmQuery::frmQuery()
     lbLimit = new QLabel(frm2);
     lbLimit->setObjectName(QStringLiteral("lbLimit"));
     lbLimit->setVisible(false);
+    lbHits = new QLabel(frm2);
+    lbHits->setObjectName(QStringLiteral("lbHits"));
     auto* results = new QVBoxLayout(frm2);
     results->addWidget(lvResult);
+    results->addWidget(lbHits);
     results->addWidget(lbLimit);
 
     Command1 = Widgets::Button(this, "Command1", QStringLiteral("退  出(&Q)"));
@@ -112,9 +118,12 @@ void frmQuery::cmdQuery_Click()
     lvResult->AddColumn(QStringLiteral("图号(PART NO.)"), 1500);
     lvResult->AddColumn(QStringLiteral("名称(NAME)"), 1500);
     lvResult->AddColumn(QStringLiteral("所属机型(Type)"), 1000);
+    lvResult->AddColumn(QStringLiteral("目录名称(Catalogue)"), 2000);
     lvResult->AddColumn(QStringLiteral("路径(Path)"), 3000);
     lvResult->AddColumn(QStringLiteral("上一级(Parent)"), 1500);
+    lvResult->AddColumn(QStringLiteral("图序号(Fig. No.)"), 900);
     lbLimit->setVisible(false);
+    lbHits->clear();
     if (txtNO->text().trimmed().isEmpty() && txtName->text().trimmed().isEmpty()) return;
 
     QueryText = BuildQueryText(txtNO->text(), txtName->text(), chk1->isChecked());
@@ -134,12 +143,33 @@ void frmQuery::cmdQuery_Click()
     }
     if (!self) return;
     searching_ = false;
+    lvResult->FitColumns();
+    ShowHitCount();
     if (full_) {
         lbLimit->setText(ModExplor::IsEnglish()
                              ? QStringLiteral("Only the first %1 hits are listed; narrow the search to see the rest.").arg(MaxHits)
                              : QStringLiteral("只列出了前 %1 条结果，请缩小查询范围以查看其余结果。").arg(MaxHits));
         lbLimit->setVisible(true);
     }
+}
+
+void frmQuery::ShowHitCount()
+{
+    const int hits = lvResult->Count();
+    const bool english = ModExplor::IsEnglish();
+    if (hits == 0) lbHits->setText(english ? QStringLiteral("Nothing found.") : QStringLiteral("没有找到符合条件的零件。"));
+    else if (english) lbHits->setText(hits == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(hits));
+    else lbHits->setText(QStringLiteral("找到 %1 条结果").arg(hits));
+}
+
+// The catalogue's name from its Root row, in the interface's language.
+static QString CatalogueName(Connection& connection)
+{
+    Recordset root;
+    root.Open(QStringLiteral("Select 名称 from tblBook where 级 = 'Root'"), connection);
+    const QString name = root.Eof() ? QString() : TextRules::DisplayText(root.Fields(QStringLiteral("名称"))).trimmed();
+    root.Close();
+    return ModExplor::IsEnglish() ? EnglishPart(name) : name;
 }
 
 void frmQuery::SearchFolder(const QString& folder)
@@ -151,6 +181,7 @@ void frmQuery::SearchFolder(const QString& folder)
         BookConnection = std::make_shared<Connection>();
         BookConnection->CursorLocation = 3;
         BookConnection->Open(BookConnectionString, QString(), QString());
+        const QString catalogue = CatalogueName(*BookConnection);
         BookRecordset = std::make_shared<Recordset>();
         BookRecordset->Open(QueryText, *BookConnection, 1, 3);
         while (!BookRecordset->Eof()) {
@@ -161,11 +192,13 @@ void frmQuery::SearchFolder(const QString& folder)
             const QString number = QString::number(HitNumber);
             const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
             auto text = [&](const char* field) { return BookRecordset->Fields(QString::fromUtf8(field)).toString(); };
-            lvResult->SetSubItem(row, 1, text("图号").trimmed());
-            lvResult->SetSubItem(row, 2, text("名称").trimmed());
-            lvResult->SetSubItem(row, 3, text("CheXingID"));
-            lvResult->SetSubItem(row, 4, path);
-            lvResult->SetSubItem(row, 5, text("归属").trimmed());
+            lvResult->SetSubItem(row, PartColumn, text("图号").trimmed());
+            lvResult->SetSubItem(row, NameColumn, text("名称").trimmed());
+            lvResult->SetSubItem(row, TypeColumn, text("CheXingID"));
+            lvResult->SetSubItem(row, CatalogueColumn, catalogue);
+            lvResult->SetSubItem(row, PathColumn, path);
+            lvResult->SetSubItem(row, ParentColumn, text("归属").trimmed());
+            lvResult->SetSubItem(row, FigureColumn, text("序号").trimmed());
             HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
             BookRecordset->MoveNext();
         }
@@ -191,25 +224,8 @@ void frmQuery::lvResult_DblClick()
     frmExplore* main = Forms::loaded<frmExplore>();
     const int row = lvResult->SelectedRow();
     if (!main || row == 0) return;
-    const QString catalogue = lvResult->SubItem(row, 3);
-    const QString parent = lvResult->SubItem(row, 5);
-    const QString part = lvResult->SubItem(row, 1);
-
-    // Each step runs even when the one before found nothing.
-    if (QTreeWidgetItem* node = main->TVbooks->Node(catalogue)) main->TVbooks->Select(node);
-    main->TVbooks_Click();
-    if (QTreeWidgetItem* node = main->TVbook->Node(QStringLiteral("B") + parent)) main->TVbook->Select(node);
-    main->TVbook_Click();
-    ReportList* list = main->LVpart;
-    for (int r = 1; r <= list->Count(); ++r) {
-        for (int s = 1; s < list->ColumnCount(); ++s) {
-            if (list->SubItem(r, s).compare(part, Qt::CaseInsensitive) == 0) {
-                list->Select(r);
-                main->LVpart_ItemClick(r);
-                return;
-            }
-        }
-    }
+    SearchJump::JumpTo(*main, lvResult->SubItem(row, TypeColumn), lvResult->SubItem(row, ParentColumn),
+                       lvResult->SubItem(row, PartColumn), lvResult->SubItem(row, FigureColumn));
 }
 
 void OpenSearch(frmExplore* main, bool owned)

@@ -23,6 +23,10 @@ public:
     void Command1_Click();
     void lvResult_DblClick();
 
+    // The result list's columns as sub-items (0 is the row text, the hit number).
+    enum ResultColumn { HitNumberColumn = 0, PartColumn, NameColumn, TypeColumn, CatalogueColumn, PathColumn,
+                        ParentColumn, FigureColumn };
+
     // The statement for the given inputs (trimmed here; values quoted safely).
     static QString BuildQueryText(const QString& partNumber, const QString& name, bool exact);
 
@@ -36,6 +40,7 @@ public:
     QGroupBox* frm2 = nullptr;
     ReportList* lvResult = nullptr;
     QLabel* lbLimit = nullptr;       // says when the list is full
+    QLabel* lbHits = nullptr;        // the number of hits, or that nothing was found
     QPushButton* Command1 = nullptr;
 
     QString QueryText;
@@ -48,6 +53,7 @@ protected:
 
 private:
     void SearchFolder(const QString& folder);
+    void ShowHitCount();
     bool searching_ = false;
     bool stop_ = false;
     bool full_ = false;

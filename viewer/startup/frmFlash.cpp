@@ -1,7 +1,9 @@
 #include "startup/frmFlash.h"
 #include "ModExplor.h"
+#include "catalogue/WindowLayout.h"
 #include "catalogue/frmExplore.h"
 #include "common/Forms.h"
+#include "common/QtTranslations.h"
 #include "common/Settings.h"
 #include "controls/Twips.h"
 #include "pictures/Picture.h"
@@ -55,6 +57,7 @@ void frmFlash::Form_Load()
 
     Restart::UnloadMainWindows();
     Settings::LoadIntoGlobals();
+    QtTranslations::Load();
     QDir().mkpath(ModExplor::TempFolder());
 
     const QString name = ModExplor::IsEnglish() ? QStringLiteral("/viewen.Res") : QStringLiteral("/view.Res");
@@ -93,6 +96,6 @@ void frmFlash::ShowMainAndUnload()
     if (done_) return;
     done_ = true;
     Timer1->stop();
-    Forms::get<frmExplore>()->showMaximized();
+    if (frmExplore* main = Forms::get<frmExplore>()) WindowLayout::Show(*main);
     Forms::unload<frmFlash>();
 }

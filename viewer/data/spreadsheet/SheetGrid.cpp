@@ -13,7 +13,11 @@ void SheetGrid::set(int row, int column, const QVariant& value)
 }
 
 namespace {
-bool Filled(const QVariant& v) { return v.isValid() && !v.isNull(); }
+// An empty text is no value: writers differ in whether they store an empty cell as one or leave it out.
+bool Filled(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
 }
 
 SheetTable TableFromGrid(const SheetGrid& grid)
@@ -58,5 +62,5 @@ int FindSheet(const QString& path, const QStringList& sheetNames, const QString&
     const QString there = sheetNames.isEmpty() ? QStringLiteral("none")
                                                : QLatin1Char('"') + sheetNames.join(QStringLiteral("\", \"")) + QLatin1Char('"');
     throw DataError(path, QStringLiteral("the workbook has no worksheet named \"%1\" (its worksheets: %2)")
-                              .arg(sheetName, there));
+                              .arg(sheetName, there), DataFailure::NoSuchSheet);
 }

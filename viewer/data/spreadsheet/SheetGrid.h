@@ -11,6 +11,7 @@ struct SheetGrid {
 
 // The used range of the grid as a table: its first non-empty row gives the column names (an empty heading
 // is named F1, F2, ... by its place in the range), the rows below it are the rows; empty rows at the end go.
+// An empty text counts as an empty cell.
 SheetTable TableFromGrid(const SheetGrid& grid);
 
 // The index of the worksheet named sheetName (letter case ignored) or a DataError naming the sheets there are.

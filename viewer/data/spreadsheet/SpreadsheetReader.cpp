@@ -27,8 +27,8 @@ Format Sniff(const QByteArray& head)
 SheetTable ReadWorksheet(const QString& path, const QString& sheetName)
 {
     QFile f(path);
-    if (path.isEmpty()) throw DataError(path, QStringLiteral("no file was given"));
-    if (!f.open(QIODevice::ReadOnly)) throw DataError(path, QStringLiteral("the file cannot be opened (%1)").arg(f.errorString()));
+    if (path.isEmpty()) throw DataError(path, QStringLiteral("no file was given"), DataFailure::Missing);
+    if (!f.open(QIODevice::ReadOnly)) throw DataError(path, QStringLiteral("the file cannot be opened (%1)").arg(f.errorString()), DataFailure::Unreadable);
     const QByteArray head = f.read(8);
     f.close();
     switch (Sniff(head)) {
@@ -36,5 +36,5 @@ SheetTable ReadWorksheet(const QString& path, const QString& sheetName)
     case Format::Xlsx: return ReadXlsxWorksheet(path, sheetName);
     case Format::Unknown: break;
     }
-    throw DataError(path, QStringLiteral("the file is not a workbook (.xls or .xlsx)"));
+    throw DataError(path, QStringLiteral("the file is not a workbook (.xls or .xlsx)"), DataFailure::NotAWorkbook);
 }

@@ -1,5 +1,5 @@
 // Reads one worksheet of a workbook (.xls or .xlsx; the content decides) as a table whose column names are
-// the first row's cells. Text cells give text, number cells numbers, empty cells Null.
+// the first row's cells. Text cells give text, number cells numbers, empty cells (and empty texts) Null.
 #pragma once
 
 #include <QString>

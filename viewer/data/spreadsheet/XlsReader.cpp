@@ -1,5 +1,6 @@
 #include "data/spreadsheet/XlsReader.h"
 #include "data/DataAccess.h"
+#include "data/spreadsheet/Biff8Reader.h"
 #include "data/spreadsheet/CompoundFile.h"
 
 #include <QDate>
@@ -8,9 +9,12 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTime>
-#include <QtEndian>
-#include <cstring>
 #include <freexl.h>
+
+// A BIFF8 workbook (every .xls written since Excel 97) is read by our own record reader. FreeXL reads only the
+// older formats (BIFF2 to BIFF5): it refuses or misreads BIFF8 workbooks that spreadsheet programs open, and
+// one of its failures (a text cell with no characters, as SheetJS writes an empty text) it reports as success
+// with no workbook at all.
 
 namespace {
 
@@ -20,11 +24,13 @@ public:
     FreeXlHandle(const FreeXlHandle&) = delete;
     FreeXlHandle& operator=(const FreeXlHandle&) = delete;
     ~FreeXlHandle() { close(); }
-    // FreeXL leaves a handle behind even on some failures; it is closed here either way.
+    // FreeXL leaves a handle behind even on some failures; it is closed here either way. A workbook it fails
+    // to parse may come back as FREEXL_OK with no handle: that is a failure too.
     int open(const QString& path)
     {
         close();
-        return freexl_open(QFile::encodeName(path).constData(), &h_);
+        const int rc = freexl_open(QFile::encodeName(path).constData(), &h_);
+        return rc == FREEXL_OK && !h_ ? FREEXL_CRAFTED_FILE : rc;
     }
     void close()
     {
@@ -36,26 +42,25 @@ private:
     const void* h_ = nullptr;
 };
 
-QString FreeXlError(int code)
+// FreeXL's failure code as a DataError; why, when given, follows its text.
+DataError FreeXlError(const QString& path, int code, const QString& why = QString())
 {
+    QString cause;
+    DataFailure kind = DataFailure::Damaged;
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("the file cannot be opened");
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("not enough memory to read the workbook");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("the file holds no workbook");
-    default: return QStringLiteral("the workbook is damaged or in a format that cannot be read (code %1)").arg(code);
+    case FREEXL_FILE_NOT_FOUND: cause = QStringLiteral("the file cannot be opened"); kind = DataFailure::Unreadable; break;
+    case FREEXL_INSUFFICIENT_MEMORY: cause = QStringLiteral("not enough memory to read the workbook"); kind = DataFailure::Other; break;
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: cause = QStringLiteral("the file holds no workbook"); kind = DataFailure::NotAWorkbook; break;
+    default: cause = QStringLiteral("the workbook is damaged or in a format that cannot be read (code %1)").arg(code); break;
     }
+    return DataError(path, why.isEmpty() ? cause : cause + QStringLiteral(": ") + why, kind);
 }
 
-// FreeXL refuses some workbooks small enough to sit in the compound file's mini stream although
-// spreadsheet programs open them. Such a workbook stream is taken out with our own compound file reader
-// and handed to FreeXL again in a compound file of regular sectors.
-int OpenThroughRegularCopy(const QString& path, FreeXlHandle& handle, QTemporaryFile& copy, QString& why)
+// FreeXL looks for the compound file's root entry by its name, which SheetJS does not write, so it cannot
+// find a workbook small enough to sit in the mini stream. Such a workbook stream is handed to it again in a
+// compound file of regular sectors.
+int OpenThroughRegularCopy(const QByteArray& stream, FreeXlHandle& handle, QTemporaryFile& copy, QString& why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) { why = f.errorString(); return FREEXL_FILE_NOT_FOUND; }
-    QByteArray stream;
-    if (!CompoundFile::ReadStream(f.readAll(), {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, why))
-        return FREEXL_CFBF_READ_ERROR;
     copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/marlinex-workbook-XXXXXX.xls"));
     if (!copy.open() || copy.write(CompoundFile::WriteSingleStream(QStringLiteral("Workbook"), stream)) < 0
         || !copy.flush()) {
@@ -80,92 +85,22 @@ QVariant CellValue(const FreeXL_CellValue& v)
     }
 }
 
-
-// FreeXL leaves formula cells and boolean cells empty. Their values are in the sheet's FORMULA records (the
-// result the spreadsheet program last computed, a text one in the STRING record after it) and BOOLERR
-// records; they are read here from the Workbook stream and fill the cells FreeXL left empty.
-void FillFormulaAndBooleanCells(const QString& path, const QString& sheetName, SheetGrid& grid)
-{
-    QFile f(path);
-    QByteArray stream;
-    QString why;
-    if (!f.open(QIODevice::ReadOnly)
-        || !CompoundFile::ReadStream(f.readAll(), {QStringLiteral("Workbook")}, stream, why))
-        return;   // not BIFF8 in a compound file: FreeXL's cells are all there is
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(stream.constData() + at); };
-    // The records from at: type and body offset and length, until EOF or the stream's end.
-    const auto walk = [&](qsizetype at, const auto& visit) {
-        while (at + 4 <= stream.size()) {
-            const quint16 type = u16(at), length = u16(at + 2);
-            const qsizetype body = at + 4;
-            if (body + length > stream.size() || type == 0x000A) return;   // EOF
-            visit(type, body, length);
-            at = body + length;
-        }
-    };
-    // A short unicode string: flags byte, then 8-bit or 16-bit characters.
-    const auto text = [&](qsizetype at, int count, qsizetype end) {
-        const bool wide = stream[at] & 1;
-        if (at + 1 + count * (wide ? 2 : 1) > end) return QString();
-        return wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(stream.constData() + at + 1), count)
-                    : QString::fromLatin1(stream.constData() + at + 1, count);
-    };
-    qint64 sheetOffset = -1;
-    walk(0, [&](quint16 type, qsizetype body, quint16 length) {
-        // BOUNDSHEET: stream offset of the sheet's BOF, visibility, kind, name length, the name
-        if (type == 0x0085 && length >= 8 && sheetOffset < 0 && text(body + 7, quint8(stream[body + 6]), body + length) == sheetName)
-            sheetOffset = u32(body);
-    });
-    if (sheetOffset < 0 || sheetOffset >= stream.size()) return;
-
-    auto fill = [&](int row, int column, const QVariant& value) {
-        if (row < grid.cells.size() && column < grid.cells[row].size() && !grid.cells[row][column].isNull()) return;
-        grid.set(row, column, value);
-    };
-    int pendingRow = -1, pendingColumn = -1;   // a text formula waiting for its STRING record
-    walk(sheetOffset, [&](quint16 type, qsizetype body, quint16 length) {
-        if (type == 0x0006 && length >= 14) {   // FORMULA: row, column, format, 8 bytes of result
-            const int row = u16(body), column = u16(body + 2);
-            const qsizetype result = body + 6;
-            pendingRow = -1;
-            if (u16(result + 6) != 0xFFFF) {
-                const quint64 bits = qFromLittleEndian<quint64>(stream.constData() + result);
-                double d;
-                std::memcpy(&d, &bits, 8);
-                fill(row, column, d);
-            } else if (stream[result] == 0) {
-                pendingRow = row;
-                pendingColumn = column;
-            } else if (stream[result] == 1) {
-                fill(row, column, stream[result + 2] != 0);
-            }
-        } else if (type == 0x0207 && pendingRow >= 0 && length >= 3) {   // STRING: the text result
-            fill(pendingRow, pendingColumn, text(body + 2, u16(body), body + length));
-            pendingRow = -1;
-        } else if (type == 0x0205 && length >= 8) {   // BOOLERR: a boolean unless it is an error
-            if (stream[body + 7] == 0) fill(u16(body), u16(body + 2), stream[body + 6] != 0);
-        }
-    });
-}
-
-} // namespace
-
-SheetTable ReadXlsWorksheet(const QString& path, const QString& sheetName)
+// An older workbook through FreeXL; stream is its workbook stream when the file is a compound file.
+SheetTable ReadWithFreeXl(const QString& path, const QByteArray& stream, const QString& sheetName)
 {
     FreeXlHandle handle;
     QTemporaryFile copy;
     int rc = handle.open(path);
-    if (rc != FREEXL_OK && rc != FREEXL_FILE_NOT_FOUND && rc != FREEXL_INSUFFICIENT_MEMORY) {
+    if (rc != FREEXL_OK && rc != FREEXL_FILE_NOT_FOUND && rc != FREEXL_INSUFFICIENT_MEMORY && !stream.isEmpty()) {
         QString why;
-        if (OpenThroughRegularCopy(path, handle, copy, why) != FREEXL_OK)
-            throw DataError(path, why.isEmpty() ? FreeXlError(rc) : FreeXlError(rc) + QStringLiteral(": ") + why);
+        if (OpenThroughRegularCopy(stream, handle, copy, why) != FREEXL_OK) throw FreeXlError(path, rc, why);
         rc = FREEXL_OK;
     }
-    if (rc != FREEXL_OK) throw DataError(path, FreeXlError(rc));
+    if (rc != FREEXL_OK) throw FreeXlError(path, rc);
 
     unsigned int count = 0;
-    freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count);
+    rc = freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count);
+    if (rc != FREEXL_OK) throw FreeXlError(path, rc);
     QStringList names;
     for (unsigned int i = 0; i < count; ++i) {
         const char* name = nullptr;
@@ -174,7 +109,7 @@ SheetTable ReadXlsWorksheet(const QString& path, const QString& sheetName)
     }
     const int index = FindSheet(path, names, sheetName);
     if (freexl_select_active_worksheet(handle.get(), index) != FREEXL_OK)
-        throw DataError(path, QStringLiteral("the worksheet \"%1\" cannot be read").arg(names[index]));
+        throw DataError(path, QStringLiteral("the worksheet \"%1\" cannot be read").arg(names[index]), DataFailure::Damaged);
     unsigned int rows = 0;
     unsigned short columns = 0;
     freexl_worksheet_dimensions(handle.get(), &rows, &columns);
@@ -188,6 +123,28 @@ SheetTable ReadXlsWorksheet(const QString& path, const QString& sheetName)
             if (freexl_get_cell_value(handle.get(), r, c, &v) == FREEXL_OK) grid.cells[r][c] = CellValue(v);
         }
     }
-    FillFormulaAndBooleanCells(path, names[index], grid);
     return TableFromGrid(grid);
+}
+
+} // namespace
+
+SheetTable ReadXlsWorksheet(const QString& path, const QString& sheetName)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw FreeXlError(path, FREEXL_FILE_NOT_FOUND, f.errorString());
+    const QByteArray file = f.readAll();
+    f.close();
+    QByteArray stream;
+    QString why;
+    if (CompoundFile::HasSignature(file)
+        && !CompoundFile::ReadStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, why)) {
+        // Our compound file reader found damage; FreeXL gets its chance, and the cause is ours when it fails too.
+        try {
+            return ReadWithFreeXl(path, QByteArray(), sheetName);
+        } catch (const DataError&) {
+            throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(why), DataFailure::Damaged);
+        }
+    }
+    if (Biff8::IsBiff8(stream)) return Biff8::ReadWorksheet(path, stream, sheetName);
+    return ReadWithFreeXl(path, stream, sheetName);
 }

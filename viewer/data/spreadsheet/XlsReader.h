@@ -1,4 +1,4 @@
-// Legacy binary workbooks (.xls) through FreeXL.
+// Legacy binary workbooks (.xls): BIFF8 through our own record reader, the older formats through FreeXL.
 #pragma once
 
 #include "data/spreadsheet/SheetGrid.h"

@@ -18,7 +18,7 @@ public:
     {
         int error = 0;
         zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!zip_) throw DataError(path, QStringLiteral("the file is not a workbook (not a readable zip package)"));
+        if (!zip_) throw DataError(path, QStringLiteral("the file is not a workbook (not a readable zip package)"), DataFailure::NotAWorkbook);
     }
     ~Package() { zip_discard(zip_); }
     Package(const Package&) = delete;
@@ -29,16 +29,16 @@ public:
     QByteArray read(const QString& name) const
     {
         const zip_int64_t index = locate(name);
-        if (index < 0) throw DataError(path_, QStringLiteral("the workbook lacks its part %1").arg(name));
+        if (index < 0) throw DataError(path_, QStringLiteral("the workbook lacks its part %1").arg(name), DataFailure::Damaged);
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize)
-            throw DataError(path_, QStringLiteral("the workbook part %1 cannot be read").arg(name));
+            throw DataError(path_, QStringLiteral("the workbook part %1 cannot be read").arg(name), DataFailure::Damaged);
         QByteArray data(qsizetype(st.size), '\0');
         zip_file_t* f = zip_fopen_index(zip_, index, 0);
         const zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
         if (f) zip_fclose(f);
-        if (got != zip_int64_t(st.size)) throw DataError(path_, QStringLiteral("the workbook part %1 is damaged").arg(name));
+        if (got != zip_int64_t(st.size)) throw DataError(path_, QStringLiteral("the workbook part %1 is damaged").arg(name), DataFailure::Damaged);
         return data;
     }
 
@@ -195,7 +195,7 @@ void ReadSheet(const QByteArray& xml, const QStringList& shared, SheetGrid& grid
             grid.set(qMax(row, 0), column, Value(type, v, inlineText, shared, hasValue));
         }
     }
-    if (x.hasError()) throw DataError(path, QStringLiteral("the worksheet is damaged (%1)").arg(x.errorString()));
+    if (x.hasError()) throw DataError(path, QStringLiteral("the worksheet is damaged (%1)").arg(x.errorString()), DataFailure::Damaged);
 }
 
 } // namespace
@@ -208,7 +208,7 @@ SheetTable ReadXlsxWorksheet(const QString& path, const QString& sheetName)
     if (zip.has(QStringLiteral("_rels/.rels")))
         for (const Relationship& r : ReadRelationships(zip.read(QStringLiteral("_rels/.rels")), QString()))
             if (r.type.endsWith(officeDocument)) workbookPart = r.target;
-    if (!zip.has(workbookPart)) throw DataError(path, QStringLiteral("the file is not a workbook (a zip package without a workbook)"));
+    if (!zip.has(workbookPart)) throw DataError(path, QStringLiteral("the file is not a workbook (a zip package without a workbook)"), DataFailure::NotAWorkbook);
 
     // Sheet names and their relationship ids, in workbook order.
     QStringList names, ids;
@@ -223,7 +223,7 @@ SheetTable ReadXlsxWorksheet(const QString& path, const QString& sheetName)
             names << x.attributes().value(QLatin1String("name")).toString();
             ids << id;
         }
-        if (x.hasError()) throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(x.errorString()));
+        if (x.hasError()) throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(x.errorString()), DataFailure::Damaged);
     }
     const int index = FindSheet(path, names, sheetName);
 
@@ -235,7 +235,7 @@ SheetTable ReadXlsxWorksheet(const QString& path, const QString& sheetName)
         if (r.type.endsWith(QLatin1String("/sharedStrings")) && zip.has(r.target)) shared = ReadSharedStrings(zip.read(r.target));
     const auto sheet = rels.constFind(ids[index]);
     if (sheet == rels.constEnd() || !zip.has(sheet->target))
-        throw DataError(path, QStringLiteral("the worksheet \"%1\" is missing from the workbook").arg(names[index]));
+        throw DataError(path, QStringLiteral("the worksheet \"%1\" is missing from the workbook").arg(names[index]), DataFailure::Damaged);
 
     SheetGrid grid;
     ReadSheet(zip.read(sheet->target), shared, grid, path);

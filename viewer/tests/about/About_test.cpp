@@ -3,6 +3,8 @@
 #include "about/Dialog.h"
 #include "about/SysInfo.h"
 #include "about/frmAbout.h"
+#include "about/frmHelp.h"
+#include "common/ProductTexts.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "pictures/Picture.h"
@@ -12,6 +14,10 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -36,6 +42,7 @@ protected:
     {
         Forms::unload<Dialog>();
         Forms::unload<frmAbout>();
+        Forms::unload<frmHelp>();
         TestSupport::Settle();
         ModExplor::SetProgramFolder(previousFolder);
         ModExplor::LanguageFlag = QVariant();
@@ -113,6 +120,9 @@ TEST_F(AboutWindows, AboutWindowSpeaksBothLanguages)
     for (const char* name : {"lblTitle", "lblDisclaimer", "lblDescription", "lbUser"})
         EXPECT_FALSE(Text(a, name).isEmpty()) << name;
     EXPECT_TRUE(Text(a, "lblTitle").contains(QStringLiteral("Marlinex")));
+    // The version the support text tells users to look for here.
+    ASSERT_FALSE(ProductTexts::Version.isEmpty());
+    EXPECT_EQ(Text(a, "lblVersion"), QStringLiteral("版本 ") + ProductTexts::Version);
     const QString warning = Text(a, "lblDisclaimer");
     for (const char* name : {"picIcon", "Image1"}) EXPECT_NE(a->findChild<QLabel*>(QString::fromLatin1(name)), nullptr);
     Forms::unload<frmAbout>();
@@ -124,6 +134,7 @@ TEST_F(AboutWindows, AboutWindowSpeaksBothLanguages)
     EXPECT_EQ(Text(a, "lblTitle"), QStringLiteral("SoftWare System"));
     EXPECT_EQ(Text(a, "lblDisclaimer"), warning) << "the legal warning stays Chinese";
     EXPECT_TRUE(Text(a, "lbUser").startsWith(QStringLiteral("User:")));
+    EXPECT_EQ(Text(a, "lblVersion"), QStringLiteral("Version ") + ProductTexts::Version);
     EXPECT_TRUE(Text(a, "lblDescription").contains(QStringLiteral("Marlinex")));
     EXPECT_EQ(Text(a, "cmdOK"), QStringLiteral("OK(&O)"));
     EXPECT_EQ(Text(a, "cmdSysInfo"), QStringLiteral("System Info(&S)"));
@@ -150,6 +161,99 @@ TEST_F(AboutWindows, TheProgramFolderShipsItsFixedFiles)
     QFile help(bin + QStringLiteral("/MarlinexHelp.doc"));
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
     EXPECT_TRUE(help.read(6) == "{\\rtf1");
+}
+
+namespace {
+
+// The paragraphs of the help document (RTF), one list per language (split at its page break).
+QList<QStringList> DocumentParagraphs(const QByteArray& rtf)
+{
+    QList<QStringList> languages = {{}};
+    static const QRegularExpression paragraph(QStringLiteral(R"(\{\\pard[^ ]* (.*?)\\par\}|\\page)"));
+    static const QRegularExpression unicode(QStringLiteral(R"(\\u(-?\d+)\?)"));
+    for (auto m = paragraph.globalMatch(QString::fromLatin1(rtf)); m.hasNext();) {
+        const auto p = m.next();
+        if (p.captured(0) == QLatin1String("\\page")) { languages.append(QStringList()); continue; }
+        QString text = p.captured(1);
+        text.remove(QStringLiteral("\\bullet\\tab "));
+        QString decoded;
+        qsizetype at = 0;
+        for (auto u = unicode.globalMatch(text); u.hasNext();) {
+            const auto c = u.next();
+            decoded += text.mid(at, c.capturedStart() - at);
+            decoded += QChar(char16_t(c.captured(1).toInt() & 0xFFFF));
+            at = c.capturedEnd();
+        }
+        decoded += text.mid(at);
+        decoded.replace(QStringLiteral("\\\\"), QStringLiteral("\\")).replace(QStringLiteral("\\{"), QStringLiteral("{"))
+            .replace(QStringLiteral("\\}"), QStringLiteral("}"));
+        languages.last() << decoded.simplified();   // HTML folds runs of blanks
+    }
+    return languages;
+}
+
+// The text blocks of an HTML page as a browser lays them out.
+QStringList PageParagraphs(const QByteArray& html)
+{
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(html));
+    QStringList blocks;
+    for (QTextBlock b = page.begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty()) blocks << b.text().simplified();
+    return blocks;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString BuiltProgramFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"); }
+
+} // namespace
+
+// The help ships as HTML too, one page per language, saying what the help document says.
+TEST_F(AboutWindows, TheHtmlHelpSaysWhatTheHelpDocumentSays)
+{
+    const QList<QStringList> document = DocumentParagraphs(Bytes(BuiltProgramFolder() + QStringLiteral("/MarlinexHelp.doc")));
+    ASSERT_EQ(document.size(), 2);
+    const QStringList chinese = PageParagraphs(Bytes(BuiltProgramFolder() + QStringLiteral("/MarlinexHelp.html")));
+    const QStringList english = PageParagraphs(Bytes(BuiltProgramFolder() + QStringLiteral("/MarlinexHelpEn.html")));
+    EXPECT_GT(chinese.size(), 20);
+    EXPECT_EQ(chinese, document[0]);
+    EXPECT_EQ(english, document[1]);
+}
+
+// The help window shows the page of the interface's language, and says so when the page is missing.
+TEST_F(AboutWindows, HelpWindowShowsTheHelpOfTheLanguage)
+{
+    const struct { const char* language; const char* title; const char* ok; const char* heading; } cases[] = {
+        {"0", "帮助", "确  定", "Marlinex 推土机电子零件目录 使用说明"},
+        {"1", "Help", "OK(&O)", "Marlinex Electronic Spare-Parts Catalogue - User Guide"},
+    };
+    ModExplor::SetProgramFolder(BuiltProgramFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ModExplor::LanguageFlag = QString::fromLatin1(c.language);
+        QMainWindow owner;
+        frmHelp::ShowBeside(&owner);
+        frmHelp* help = Forms::loaded<frmHelp>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_FALSE(help->isModal());
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(Text(help, "cmdOK"), QString::fromUtf8(c.ok));
+        EXPECT_TRUE(help->txtHelp->toPlainText().startsWith(QString::fromUtf8(c.heading)));
+        QTest::mouseClick(help->cmdOK, Qt::LeftButton);
+        TestSupport::Settle();
+        EXPECT_EQ(Forms::loaded<frmHelp>(), nullptr);
+    }
+    ModExplor::SetProgramFolder(program.path());
+    ModExplor::LanguageFlag = QStringLiteral("1");
+    frmHelp* help = Forms::get<frmHelp>();
+    EXPECT_TRUE(help->txtHelp->toPlainText().startsWith(
+        QStringLiteral("The help file cannot be read:\n") + program.file(QStringLiteral("MarlinexHelpEn.html"))));
 }
 
 // Opens a window modally over a main window and closes it with its OK button from inside the loop.

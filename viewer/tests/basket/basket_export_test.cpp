@@ -2,6 +2,7 @@
 // rule, the numbering it leaves in the basket, a folder that cannot be written; the workbook read back from
 // its zip parts, how it is opened, and a temporary folder that cannot be written.
 #include "BasketTest.h"
+#include "ScratchDesktop.h"
 #include "basket/BasketTextExport.h"
 #include "basket/BasketWorkbookExport.h"
 #include "common/Dialogs.h"
@@ -129,7 +130,10 @@ protected:
     }
 
     ScratchDir out;
+    ScratchDesktop desktop;   // nothing opens a workbook unless a test associates an application
 };
+
+const QString kWorkbookType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
 } // namespace
 
@@ -187,19 +191,68 @@ TEST_F(BasketExport, TextFileInTheLocalesLegacyCharacterSet)
 TEST_F(BasketExport, TheChosenNameBecomesATxtFileInTheChosenFolder)
 {
     Write({{"E1", "1", "P1", "螺栓 BOLT", 1, {}, 2, 0.5, 2, 0.5}});
-    struct Case { const char* chosen; const char* written; } cases[] = {
-        {"list", "list.txt"}, {"list.txt", "list.txt"}, {"list.csv", "list.txt"}, {"my.order.list", "my.txt"}};
+    // asked: the file written exists and is not the one chosen, so the user is asked (and answers Yes).
+    struct Case { const char* chosen; const char* written; bool asked; } cases[] = {
+        {"list", "list.txt", true}, {"list.txt", "list.txt", false}, {"list.csv", "list.txt", true},
+        {"my.order.list", "my.txt", false}};
     QFile old(out.file("list.txt"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older file of that name, longer than the export will be ..............................");
     old.close();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        ExportText(out.file(c.chosen));
+        Dialogs::Script::Clear();
+        Dialogs::Script::Push(out.file(c.chosen));
+        if (c.asked) Dialogs::Script::Push(int(Dialogs::Yes));
+        ExportBasketText(nullptr);
+        EXPECT_EQ(Dialogs::Script::Record().size(), c.asked ? 3 : 2);
         EXPECT_TRUE(Bytes(out.file(c.written)).startsWith(Heading().toUtf8()));
         EXPECT_TRUE(Bytes(out.file(c.written)).endsWith("E1,1\r\n"));
     }
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList({"list.txt", "my.txt"}));
+}
+
+// The name is cut at its first period: choosing "order.v2.csv" writes "order.txt", a file the user never chose,
+// so replacing it is asked first (No, the default, leaves it and the basket as they were).
+TEST_F(BasketExport, ReplacingAFileTheUserDidNotChooseIsAskedFirst)
+{
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        ModExplor::LanguageFlag = QString::fromLatin1(language);
+        Write({{"E1", "1", "P1", "螺栓 BOLT", 1, {}, 2, 0.5, 2, 0.5}});
+        QFile mine(out.file("order.txt"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mine.write("mine");
+        mine.close();
+        Dialogs::Script::Clear();
+        ExportText(out.file("order.v2.csv"));   // no answer: No
+        ASSERT_EQ(Dialogs::Script::Record().size(), 2);
+        const Dialogs::Script::Shown& asked = Dialogs::Script::Record()[1];
+        const QString path = out.file("order.txt");
+        EXPECT_EQ(asked.prompt, *language == '1' ? "The file " + path + " already exists.\nReplace it?"
+                                                 : "文件 " + path + " 已存在。\n要替换它吗？");
+        EXPECT_EQ(asked.buttons, Dialogs::YesNo | Dialogs::Question | Dialogs::DefaultButton2);
+        EXPECT_EQ(Bytes(path), "mine");
+        EXPECT_TRUE(Stored().first().position.isNull());
+
+        Dialogs::Script::Clear();
+        Dialogs::Script::Push(out.file("order.v2.csv"));
+        Dialogs::Script::Push(int(Dialogs::Yes));
+        ExportBasketText(nullptr);
+        EXPECT_TRUE(Bytes(path).startsWith(Heading().toUtf8()));
+        EXPECT_EQ(Dialogs::Script::Prompts().last(), *language == '1' ? "Export OK!" : "导出完毕!");
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"order.txt"});
+    }
+}
+
+// Money is written as the classic number formatting did: half away from zero.
+TEST_F(BasketExport, MoneyIsWrittenRoundedHalfAwayFromZero)
+{
+    LocaleScope c("C");
+    Write({{"E1", "1", "P1", "螺栓 BOLT", 1605, {}, 0.125, 2.675, 200.625, 1.005}});
+    ExportText(out.file("order.txt"));
+    EXPECT_EQ(QString::fromUtf8(Bytes(out.file("order.txt"))),
+              Heading() + "1,P1,螺栓 BOLT,1605,,0.13,200.63,2.68,1.01,E1,1\r\n");
 }
 
 TEST_F(BasketExport, CancellingWritesNothingAndAnEmptyBasketWritesNoFileButSaysDone)
@@ -263,6 +316,7 @@ TEST_F(BasketExport, WorkbookHoldsTheLinesByDrawingAndSerialNumberWithHeadingsAn
     Write({{"E200", "2", "6D125-20", "垫片 GASKET", 2, "PC", 12.5, 0, 25, 0},
            {"E100", "2", "0012-3", "螺栓 BOLT", 3, {}, {}, {}, {}, {}},
            {"E100", "10", "0012-3", "螺栓 BOLT", 1, {}, 1234.5, 0.25, 1234.5, 0.25}});
+    desktop.Associate(kWorkbookType);
     Opener opener;
     ExportBasketWorkbook(nullptr);
     EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
@@ -310,6 +364,7 @@ TEST_F(BasketExport, WorkbookHoldsTheLinesByDrawingAndSerialNumberWithHeadingsAn
 TEST_F(BasketExport, AnEmptyBasketGivesAnEmptyWorkbookWithoutHeadings)
 {
     Write({});
+    desktop.Associate(kWorkbookType);
     Opener opener;
     ExportBasketWorkbook(nullptr);
     ASSERT_EQ(opener.opened.size(), 1);
@@ -318,18 +373,35 @@ TEST_F(BasketExport, AnEmptyBasketGivesAnEmptyWorkbookWithoutHeadings)
     EXPECT_TRUE(sheet.widths.isEmpty());
 }
 
-TEST_F(BasketExport, WithoutAnApplicationTheUserIsToldWhereTheWorkbookIs)
+// The temporary folder is emptied at the next start, so when nothing opens workbooks the user saves it instead.
+TEST_F(BasketExport, WithoutAnApplicationTheWorkbookIsSavedWhereTheUserChooses)
 {
     Write({{"E1", "1", "P1", "螺栓 BOLT", 1, {}, 2, 0.5, 2, 0.5}});
-    ModExplor::LanguageFlag = "1";
-    ExportBasketWorkbook(nullptr);   // the offscreen desktop opens nothing
-    ASSERT_EQ(Dialogs::Script::Record().size(), 1);
-    const QStringList files = QDir(ModExplor::TempFolder()).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString path = ModExplor::TempFolder() + "/" + files.first();
-    EXPECT_TRUE(Dialogs::Script::Record().first().prompt.contains("\n" + path + "\n"));
-    EXPECT_EQ(Dialogs::Script::Record().first().title, "Export");
-    EXPECT_EQ(ReadSheet(path).at("B2"), "P1");
+    Opener opener;
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        ModExplor::LanguageFlag = QString::fromLatin1(language);
+        const QString chosen = out.file(QStringLiteral("basket-%1").arg(QString::fromLatin1(language)));
+        Dialogs::Script::Clear();
+        Dialogs::Script::Push(chosen);
+        ExportBasketWorkbook(nullptr);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        ASSERT_EQ(Dialogs::Script::Record().size(), 1);
+        const Dialogs::Script::Shown& dialog = Dialogs::Script::Record()[0];
+        EXPECT_EQ(dialog.kind, "Save");
+        EXPECT_EQ(dialog.title, *language == '1' ? "No application opens workbooks here: save the workbook"
+                                                 : "没有可以打开工作簿的程序，请保存工作簿");
+        EXPECT_EQ(dialog.startPath, BasketWorkbookExport::DefaultSavePath());
+        EXPECT_TRUE(dialog.startPath.endsWith("/order.xlsx"));
+        EXPECT_EQ(ReadSheet(chosen + ".xlsx").at("B2"), "P1");   // the name gets its extension
+        EXPECT_TRUE(QDir(ModExplor::TempFolder()).entryList(QDir::Files).isEmpty());
+    }
+    // Cancelled: nothing is kept anywhere.
+    Dialogs::Script::Clear();
+    ExportBasketWorkbook(nullptr);
+    EXPECT_EQ(Dialogs::Script::Record().size(), 1);
+    EXPECT_TRUE(QDir(ModExplor::TempFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList({"basket-0.xlsx", "basket-1.xlsx"}));
 }
 
 TEST_F(BasketExport, ATemporaryFolderThatCannotBeWrittenIsReported)

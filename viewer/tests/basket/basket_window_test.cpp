@@ -2,6 +2,7 @@
 // edit, the layout, its pop-up menus, and its opening from the main window.
 #include "BasketTest.h"
 #include "basket/frmOrder.h"
+#include "common/WindowState.h"
 #include "catalogue/frmExplore.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
@@ -10,12 +11,15 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSettings>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -86,12 +90,12 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
          {"顺序号(Sl.No.)", "图号(PART NO.)", "名称(Description)", "数量(Q'ty)", "单重(U-Weight)", "总重(T-Weight)",
           "价格(U-Price)", "总价(T-Price)", "归属(Ass'y No.)", "图序号(Fig.No.)"},
          {"金额合计：", "全部选择", "取消选择", "删除所选部件", "导  出", "退  出", "修改数量", "删除该部件",
-          "导出订单为txt格式", "导出订单为Excel格式"}},
+          "导出订单为txt格式", "导出订单为Excel格式", "打印订单", "导出 PDF"}},
         {"1", "Order",
          {"Sl.No.", "PART NO.", "Description", "Q'ty", "U-Weight", "T-Weight", "U-Price", "T-Price", "Ass'y No.",
           "Fig.No."},
-         {"T-Pritc:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
-          "Delete The Select Part", "Export to Txt", "Export to Excel"}},
+         {"T-Price:", "Select All", "Select Cancel", "Delete All", "Export ...", "Quit", "Edit The Select Part Num",
+          "Delete The Select Part", "Export to Txt", "Export to Excel", "Print Order", "Export PDF"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -99,16 +103,22 @@ TEST_F(BasketWindow, EmptyBasketShowsTheTenHeadingsNoRowsAndTotalZeroInBothLangu
         frmOrder* w = Open();
         EXPECT_EQ(w->windowTitle(), c.title);
         EXPECT_EQ(Headings(w), c.headings);
+        // Each column at least as designed, and wide enough for its heading.
         const int widths[] = {1000, 1500, 2000, 1000, 1300, 1400, 1300, 1300, 1300, 1000};
-        for (int col = 0; col < 10; ++col) EXPECT_EQ(w->LVpart->columnWidth(col), Twips::ToPixels(widths[col]));
+        for (int col = 0; col < 10; ++col) {
+            EXPECT_GE(w->LVpart->columnWidth(col), Twips::ToPixels(widths[col])) << col;
+            EXPECT_GE(w->LVpart->columnWidth(col), w->LVpart->header()->sectionSizeHint(col)) << col;
+        }
         EXPECT_EQ(w->LVpart->Count(), 0);
         EXPECT_EQ(w->txtPrice->text(), "0");
+        EXPECT_EQ(w->lbUnpriced->text(), "");
         const QStringList captions = {
             w->findChild<QLabel*>("lbTotle")->text(), w->findChild<QPushButton*>("cmdSelectAll")->text(),
             w->findChild<QPushButton*>("CmdCancleSelect")->text(), w->findChild<QPushButton*>("cmdDeleteS")->text(),
             w->findChild<QPushButton*>("cmdOrder")->text(), w->findChild<QPushButton*>("cmdExit")->text(),
             w->findChild<QAction*>("mnuOrder_EditNum")->text(), w->findChild<QAction*>("mnuOrder_Delete")->text(),
-            w->findChild<QAction*>("mnuExport_txt")->text(), w->findChild<QAction*>("mnuExport_excel")->text()};
+            w->findChild<QAction*>("mnuExport_txt")->text(), w->findChild<QAction*>("mnuExport_excel")->text(),
+            w->findChild<QPushButton*>("cmdPrint")->text(), w->findChild<QPushButton*>("cmdPdf")->text()};
         EXPECT_EQ(captions, c.captions);
         // The two pop-up menus keep their captions in English too.
         EXPECT_EQ(w->findChild<QMenu*>("mnuOrder")->title(), "订单");
@@ -130,12 +140,81 @@ TEST_F(BasketWindow, ListsEveryLineWithComputedTotalsAndTheTotalAmount)
     frmOrder* w = Open();
     ASSERT_EQ(w->LVpart->Count(), 3);
     EXPECT_EQ(Row(w, 1), QStringList({"1", "6D125-11", "螺栓 BOLT", "3", "0.1", "0.3", "12.5", "37.5", "E100", "1"}));
-    // A line without values is listed with empty cells, and loading goes on after it.
-    EXPECT_EQ(Row(w, 2), QStringList({"2", "6D125-12", "垫片 GASKET", "", "", "0", "", "0", "E100", "2"}));
+    // A line without values is listed with empty cells (its totals too), and loading goes on after it.
+    EXPECT_EQ(Row(w, 2), QStringList({"2", "6D125-12", "垫片 GASKET", "", "", "", "", "", "E100", "2"}));
     EXPECT_EQ(Row(w, 3), QStringList({"3", "07000-02", "O形圈 O-RING", "2.5", "0.02", "0.05", "1000", "2500", "E110", "10"}));
     EXPECT_EQ(w->LVpart->Key(1), "K1");
     EXPECT_EQ(w->LVpart->Key(3), "K3");
     EXPECT_EQ(w->txtPrice->text(), "2537.5");
+    EXPECT_EQ(w->lbUnpriced->text(), "另有 1 行没有价格，未计入合计。");
+}
+
+// Parts ordered without a price: empty price and total, not in the total amount, and counted below it.
+TEST_F(BasketWindow, TheTotalLineCountsTheLinesWithoutAPrice)
+{
+    Write({{"E100", "1", "P-1", "螺栓 BOLT", 2, {}, 12.5, 0.1, 25, 0.2},
+           {"E100", "3", "P-3", "垫片 WASHER", 1, {}, {}, 0.1, {}, 0.1},
+           {"E110", "1", "P-4", "销 PIN", 3, {}, {}, {}, {}, {}}});
+    const struct { const char* language; const char* text; } cases[] = {
+        {"0", "另有 2 行没有价格，未计入合计。"}, {"1", "2 lines have no price and are not in the total."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ModExplor::LanguageFlag = QString::fromLatin1(c.language);
+        frmOrder* w = Open();
+        EXPECT_EQ(Row(w, 2), QStringList({"2", "P-3", QString::fromLatin1(c.language) == "1" ? "WASHER" : "垫片 WASHER",
+                                          "1", "0.1", "0.1", "", "", "E100", "3"}));
+        EXPECT_EQ(w->txtPrice->text(), "25");
+        EXPECT_EQ(w->lbUnpriced->text(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(w->lbUnpriced->geometry().intersects(w->txtPrice->geometry()));
+        Forms::unload<frmOrder>();
+        Settle();
+    }
+    // A new quantity keeps the price and its total empty, on screen and in the basket.
+    ModExplor::LanguageFlag = "1";
+    frmOrder* w = Open();
+    w->LVpart->Select(2);
+    Dialogs::Script::Push(QStringLiteral("4"));
+    w->mnuOrder_EditNum_Click();
+    EXPECT_EQ(Row(w, 2).mid(3, 5), QStringList({"4", "0.1", "0.4", "", ""}));
+    EXPECT_TRUE(Stored()[1].totalPrice.isNull());
+    EXPECT_DOUBLE_EQ(Stored()[1].totalWeight.toDouble(), 0.4);
+    EXPECT_EQ(w->lbUnpriced->text(), "2 lines have no price and are not in the total.");
+    Write({{"E100", "1", "P-1", "螺栓 BOLT", 2, {}, 12.5, 0.1, 25, 0.2}, {"E100", "3", "P-3", "垫片 WASHER", 1, {}, {}, 0.1, {}, 0.1}});
+    Forms::unload<frmOrder>();
+    Settle();
+    EXPECT_EQ(Open()->lbUnpriced->text(), "1 line has no price and is not in the total.");
+}
+
+// The window opens as large as its columns need (within the screen), and at the size the user gave it last.
+TEST_F(BasketWindow, OpensSizedToItsContentAndRemembersTheSizeTheUserGaveIt)
+{
+    TestSupport::ScratchSettings settings;
+    ModExplor::IniFilePath = settings.iniPath();
+    const QString longName = QStringLiteral("履带张紧装置总成 TRACK ADJUSTER ASSEMBLY WITH RECOIL SPRING");
+    Write({{"E100", "1", "6D125-11-1234567", longName, 3, {}, 12.5, 0.1, 37.5, 0.3}});
+    frmOrder* w = Open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const int description = w->LVpart->columnWidth(2);
+    EXPECT_GT(description, Twips::ToPixels(2000));
+    EXPECT_GE(description, w->LVpart->fontMetrics().horizontalAdvance(longName));
+    const QSize screen = w->screen()->availableGeometry().size();
+    const int wanted = w->LVpart->ColumnsWidth() + Twips::ToPixels(700);
+    EXPECT_GE(w->width(), std::min(wanted, screen.width()));
+    EXPECT_LE(w->width(), screen.width());
+    EXPECT_LE(w->height(), screen.height());
+
+    const QSize chosen(std::min(640, screen.width()), std::min(420, screen.height()));
+    w->resize(chosen);
+    QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Forms::loaded<frmOrder>(), nullptr);
+    // Kept in the window state file, read again as a restart would.
+    WindowState::Reset();
+    EXPECT_EQ(QSettings(WindowState::FilePath(), QSettings::IniFormat).value(QStringLiteral("frmOrder/size")).toSize(), chosen);
+    w = Open();
+    EXPECT_EQ(w->size(), chosen);
+    ModExplor::IniFilePath.clear();
 }
 
 TEST_F(BasketWindow, EnglishShowsTheEnglishPartOfEachName)
@@ -344,10 +423,13 @@ TEST_F(BasketWindow, LayoutFollowsTheWindowSizeAndNeverGoesNegative)
     const QSize outer = w->frameGeometry().size();
     const int W = outer.width() * 15, H = outer.height() * 15;
     auto px = [](int twips) { return qRound(twips / 15.0); };
-    EXPECT_EQ(w->framMain->geometry(), QRect(px(200), px(200), px(W - 400), px(H - 200 - 630 - 600)));
-    EXPECT_EQ(w->framTools->geometry(), QRect(px(200), px(H - 200 - 630 - 600 + 200), px(W - 400), px(630)));
-    EXPECT_EQ(w->LVpart->geometry(), QRect(px(150), px(150), px(W - 400 - 300), px(H - 200 - 630 - 600 - 300)));
-    EXPECT_EQ(w->findChild<QPushButton*>("cmdExit")->geometry(), QRect(px(9780), px(210), px(1110), px(315)));
+    // The tool row is 630 twips as designed and a line of 300 below it for the lines without a price.
+    const int tools = 930;
+    EXPECT_EQ(w->framMain->geometry(), QRect(px(200), px(200), px(W - 400), px(H - 200 - tools - 600)));
+    EXPECT_EQ(w->framTools->geometry(), QRect(px(200), px(H - 200 - tools - 600 + 200), px(W - 400), px(tools)));
+    EXPECT_EQ(w->LVpart->geometry(), QRect(px(150), px(150), px(W - 400 - 300), px(H - 200 - tools - 600 - 300)));
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdExit")->geometry(), QRect(px(12380), px(210), px(1110), px(315)));
+    EXPECT_EQ(w->lbUnpriced->geometry(), QRect(px(135), px(630), px(10755), px(240)));
 
     w->resize(20, 20);
     w->Form_Resize();

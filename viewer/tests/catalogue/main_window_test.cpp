@@ -2,7 +2,9 @@
 // need no other window (refresh, exit, quit, help document, copying a part number).
 #include "Fixtures.h"
 #include "ModExplor.h"
+#include "ScratchDesktop.h"
 #include "TestSupport.h"
+#include "about/frmHelp.h"
 #include "catalogue/frmExplore.h"
 #include "common/Dialogs.h"
 #include "common/Forms.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -39,26 +42,34 @@ const Item kMenus[] = {
     {"mnuT", "工具(&T)", "Tools(&T)", ""},
     {"mnuHelp", "帮助(&H)", "Help(&H)", ""},
 };
-const Item kItems[][5] = {
-    {{"mnuFile_Open", "刷新", "Open", "Ctrl+R"}, {"exit", "-", "-", ""}, {"mnuFile_Exit", "退出系统", "Quit", "Ctrl+X"}},
+constexpr int kMostItems = 8;
+const Item kItems[][kMostItems] = {
+    {{"mnuFile_Open", "刷新", "Open", "Ctrl+R"}, {"mnuFile_Print", "打印…", "Print…", "Ctrl+P"},
+     {"mnuFile_PrintPreview", "打印预览", "Print Preview", ""}, {"mnuFile_Pdf", "导出 PDF…", "Export PDF…", "Ctrl+Shift+P"},
+     {"exit", "-", "-", ""}, {"mnuFile_Exit", "退出系统", "Quit", "Ctrl+X"}},
     {{"mnuQuery", "查询", "Query(&Q)", "Ctrl+F"}, {"d", "-", "-", ""},
-     {"mnuFile_ImportPrice", "价格导入", "Import Price", "Ctrl+I"}, {"mnuOrder2", "购物箱编辑", "Order Manger", "Ctrl+O"}},
-    {{"mnuTools_A", "放大", "Zoom Out", "F5"}, {"mnuTools_B", "缩小", "Zoom In", "F6"}, {"mnuTools_u", "-", "-", ""},
-     {"mnuTools_Shi", "最适大小", "Fit Size", "F7"}, {"mnuTools_D", "实际大小", "Full Size", "F8"}},
+     {"mnuFile_ImportPrice", "价格导入", "Import Price", "Ctrl+I"}, {"mnuOrder2", "购物箱编辑", "Order Manager", "Ctrl+O"}},
+    // The enlarging command reads "Zoom In", the reducing one "Zoom Out".
+    {{"mnuTools_A", "放大", "Zoom In", "F5"}, {"mnuTools_B", "缩小", "Zoom Out", "F6"}, {"mnuTools_u", "-", "-", ""},
+     {"mnuTools_Shi", "最适大小", "Fit Size", "F7"}, {"mnuTools_D", "实际大小", "Full Size", "F8"},
+     {"mnuView_History", "-", "-", ""}, {"mnuView_Back", "后退", "Back", "Alt+Left"},
+     {"mnuView_Forward", "前进", "Forward", "Alt+Right"}},
     {{"mnuTools_F", "环境设置", "Option", "F9"}},
     {{"mnuHelp_Con", "帮助文件", "Help", "Ctrl+H"}, {"mnuHelp_AboutView", "关于此软件", "About SoftWare", "Ctrl+A"},
      {"h", "-", "-", ""}, {"mnuHelp_About", "关于产品支持", "About Product", "Ctrl+T"}},
 };
 const Item kContextItems[] = {
     {"mnuOrder_1", "订购", "Order ", ""}, {"mnuOrder1_1", "-", "-", ""}, {"mnuOrder1_2", "将图号发送到粘贴板", "Copy Part NO.", ""},
+    {"mnuOrder1_WhereUsed", "查找使用位置", "Where Used", ""},
 };
 
 // Position, key, Chinese and English tooltip.
 struct Button { int position; const char* key; const char* chinese; const char* english; };
 const Button kButtons[] = {
-    {4, "refesh", "刷新", "Refresh"}, {6, "Normal", "正常模式", "Normal"}, {7, "ViewL", "放大模式", "Zoom Out"},
-    {8, "ViewS", "缩小模式", "Zoom In"}, {10, "Query", "查询", "Query"}, {11, "Option", "选项", "Option"},
-    {13, "Quit", "退出", "Exit"},
+    {4, "refesh", "刷新", "Refresh"}, {6, "Normal", "正常模式", "Normal"}, {7, "ViewL", "放大模式", "Zoom In"},
+    {8, "ViewS", "缩小模式", "Zoom Out"}, {10, "Query", "查询", "Query"}, {11, "Option", "选项", "Option"},
+    {13, "Quit", "退出", "Exit"}, {15, "Back", "后退 (Alt+←)", "Back (Alt+Left)"},
+    {16, "Forward", "前进 (Alt+→)", "Forward (Alt+Right)"},
 };
 
 void ExpectItems(QMenu* menu, const Item* items, int count, bool english)
@@ -115,16 +126,16 @@ TEST_F(MainWindowTest, MenusAndToolbarInBothLanguages)
             EXPECT_EQ(bar[m]->objectName(), kMenus[m].name);
             EXPECT_EQ(bar[m]->text(), QString::fromUtf8(english ? kMenus[m].english : kMenus[m].chinese));
             int count = 0;
-            while (count < 5 && kItems[m][count].name) ++count;
+            while (count < kMostItems && kItems[m][count].name) ++count;
             ExpectItems(bar[m]->menu(), kItems[m], count, english);
         }
         // The part list's context menu is not in the menu bar.
         EXPECT_FALSE(bar.contains(w->mnuOrder1->menuAction()));
         EXPECT_EQ(w->mnuOrder1->objectName(), "mnuOrder1");
-        ExpectItems(w->mnuOrder1, kContextItems, 3, english);
+        ExpectItems(w->mnuOrder1, kContextItems, int(std::size(kContextItems)), english);
 
-        ASSERT_EQ(w->Toolbar1->Count(), 13);
-        for (int p = 1; p <= 13; ++p) {
+        ASSERT_EQ(w->Toolbar1->Count(), 16);
+        for (int p = 1; p <= 16; ++p) {
             const Button* b = nullptr;
             for (const Button& candidate : kButtons)
                 if (candidate.position == p) b = &candidate;
@@ -221,24 +232,41 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
 
-TEST_F(MainWindowTest, HelpOpensTheDocumentOfTheProgramFolder)
+// Help goes to the desktop's office program when one opens the help document; otherwise (no program, or no
+// document) the same help is shown in a window of the program, never a bare "choose a program".
+TEST_F(MainWindowTest, HelpGoesToTheOfficeProgramOrElseToTheHelpWindow)
 {
+    TestSupport::ScratchDesktop desktop;
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     frmExplore* w = Forms::get<frmExplore>();
     const QString document = ModExplor::ProgramFolder() + "/MarlinexHelp.doc";
     QFile::remove(document);
-    w->mnuHelp_Con->trigger();                       // missing: nothing at all
-    EXPECT_TRUE(catcher.urls.isEmpty());
-    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+    const auto helpWindowShown = [] {
+        frmHelp* help = Forms::loaded<frmHelp>();
+        const bool shown = help && help->isVisible() && !help->isModal();
+        Forms::unload<frmHelp>();
+        TestSupport::Settle();
+        return shown;
+    };
+    w->mnuHelp_Con->trigger();   // no document
+    EXPECT_TRUE(helpWindowShown());
 
     QFile f(document);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("help");
+    f.write("{\\rtf1\\ansi Marlinex help\\par}");
     f.close();
+    w->mnuHelp_Con->trigger();   // nothing opens it
+    EXPECT_TRUE(helpWindowShown());
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+
+    desktop.Associate(QStringLiteral("text/rtf"));
     w->mnuHelp_Con->trigger();
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), document);
+    EXPECT_EQ(Forms::loaded<frmHelp>(), nullptr);
+    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
     QDesktopServices::unsetUrlHandler("file");
     QFile::remove(document);
 }

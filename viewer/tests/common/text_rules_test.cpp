@@ -55,10 +55,21 @@ TEST(TextRules, DecimalTexts)
     EXPECT_EQ(DecimalTextSingle(7986.0f), "7986");
     EXPECT_EQ(DecimalTextSingle(6000.0f * 1.1f), "6600");
     EXPECT_EQ(DecimalTextSingle(0.1f), "0.1");
-    EXPECT_EQ(TwoDecimalText(12.5), "12.50");
-    EXPECT_EQ(TwoDecimalText(0), "0.00");
-    EXPECT_EQ(TwoDecimalText(1234567.891), "1234567.89");
-    EXPECT_EQ(TwoDecimalText(0.005), "0.01");
     EXPECT_EQ(DisplayText(QVariant()), "");
     EXPECT_EQ(DisplayText(QVariant(1.50)), "1.5");
+}
+
+// Money written with two decimals: half away from zero, from the number's 15 significant digits (so 1.005,
+// stored as 1.00499999999999989..., still gives 1.01), as the classic number formatting did.
+TEST(TextRules, TwoDecimalTextRoundsHalfAwayFromZero)
+{
+    const struct { double value; const char* text; } cases[] = {
+        {200.625, "200.63"}, {0.125, "0.13"},     {-0.125, "-0.13"},     {1.005, "1.01"},
+        {2.675, "2.68"},     {0.995, "1.00"},     {999.995, "1000.00"},  {-999.995, "-1000.00"},
+        {0.005, "0.01"},     {0.0049, "0.00"},    {-0.004, "0.00"},      {0, "0.00"},
+        {12.5, "12.50"},     {3, "3.00"},         {0.1 + 0.2, "0.30"},   {1234567.891, "1234567.89"},
+        {12.3449, "12.34"},  {5e-300, "0.00"},    {1e20, "100000000000000000000.00"},
+        {123456789012.345, "123456789012.35"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TwoDecimalText(c.value), QString::fromLatin1(c.text)) << c.value;
 }

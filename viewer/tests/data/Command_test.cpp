@@ -18,11 +18,12 @@ TEST(Command, RunsOneStatementWithEachRowsValues)
     connection.Open(DatabaseConnectionText(book));
     {
         Command update(connection, QStringLiteral("Update tblBook set 价格=? where 图号=?"));
-        update.Execute({12.5, QStringLiteral("A'1")});        // an apostrophe is just a character of the value
-        update.Execute({QVariant(), QStringLiteral("B-2")});  // Null; the comparison ignores letter case
-        update.Execute({7, QStringLiteral("nowhere")});
+        // Each run answers how many rows it changed.
+        EXPECT_EQ(update.Execute({12.5, QStringLiteral("A'1")}), 1);        // an apostrophe is just a character of the value
+        EXPECT_EQ(update.Execute({QVariant(), QStringLiteral("B-2")}), 1);  // Null; the comparison ignores letter case
+        EXPECT_EQ(update.Execute({7, QStringLiteral("nowhere")}), 0);
         EXPECT_THROW(update.Execute({1}), DataError);
-        update.Execute({3, QStringLiteral("C-3")});          // still usable after a failure
+        EXPECT_EQ(update.Execute({3, QStringLiteral("C-3")}), 1);          // still usable after a failure
     }
     EXPECT_THROW(Command(connection, QStringLiteral("Update tblBook set 价格=1; delete from tblBook")), DataError);
     EXPECT_THROW(Command(connection, QStringLiteral("Update nowhere set x=?")), DataError);

@@ -3,7 +3,9 @@
 #include "common/TextRules.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "controls/Notice.h"
 #include "drawing/DrawingPage.h"
+#include "drawing/PictureNotice.h"
 #include "drawing/Zoom.h"
 
 #include <QDir>
@@ -47,7 +49,7 @@ TEST_F(DrawingPageTest, ListsThePartsWithTheirCellsKeysAndIcons)
     const int widths[13] = {600, 1500, 2000, 1000, 600, 600, 600, 600, 600, 600, 600, 600, 600};
     for (int c = 0; c < 13; ++c) {
         EXPECT_EQ(list.headerItem()->text(c), headings[c]);
-        EXPECT_EQ(list.columnWidth(c), Twips::ToPixels(widths[c]));
+        EXPECT_GE(list.columnWidth(c), Twips::ToPixels(widths[c]));   // never narrower than designed
     }
     EXPECT_EQ(list.headerItem()->textAlignment(3) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     for (int c = 4; c <= 9; ++c) EXPECT_EQ(list.headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -225,10 +227,17 @@ TEST_F(DrawingPageTest, PictureFoundWhenItsNameDiffersInCase)
     EXPECT_TRUE(frm->imgMain->HasPicture());
 }
 
-// Every way a drawing's picture can fail leaves the list and the title, without a picture.
+// Every way a drawing's picture can fail leaves the list and the title, without a picture, and a notice in
+// the drawing area naming the file and why; a row click then marks nothing.
 TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
 {
-    struct Case { const char* name; std::function<void(const QString& folder)> spoil; QString file; };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> spoil;
+        QString file;
+        QString (*reason)();
+        const char* language;
+    };
     const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -243,18 +252,22 @@ TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
     huge.append(QByteArray(16, '\0'));
 
     const Case cases[] = {
-        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString()},
-        {"not a picture", [&](const QString& f) { writeBytes(f + "E100.rs_", "this is not a picture"); }, QString()},
-        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString()},
-        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif")},
-        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif")},
-        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif")},
+        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureNotice::Missing, ""},
+        {"missing, English", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureNotice::Missing, "1"},
+        {"not a picture", [&](const QString& f) { writeBytes(f + "E100.rs_", "this is not a picture"); }, QString(),
+         PictureNotice::NotAPicture, ""},
+        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureNotice::TooLarge, ""},
+        {"huge, English", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureNotice::TooLarge, "1"},
+        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif"), PictureNotice::Missing, ""},
+        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif"), PictureNotice::Missing, ""},
+        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif"), PictureNotice::Missing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A real picture where the name would lead, outside the catalogue folder.
         QDir(data.path()).mkpath(QStringLiteral("outside"));
         Fixtures::SavePicture(QImage(64, 64, QImage::Format_RGB32), data.file("outside/E100.rs_"));
+        ModExplor::LanguageFlag = QString::fromLatin1(c.language);
         Open(Catalogue());
         c.spoil(folder);
         if (!c.file.isEmpty()) {
@@ -269,10 +282,24 @@ TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
         EXPECT_FALSE(frm->imgMain->HasPicture());
         EXPECT_EQ(frm->S1->ContentWidth(), 0);
         for (int i = 1; i <= 3; ++i) EXPECT_TRUE(frm->HotImg->Element(i)->isHidden());
+        EXPECT_TRUE(frm->lbPictureNotice->isVisible());
+        const QString text = frm->lbPictureNotice->text();
+        EXPECT_TRUE(text.contains(c.reason())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("E100.rs_"))) << text.toStdString();
+        if (*c.language) EXPECT_TRUE(text.startsWith(QStringLiteral("The picture"))) << text.toStdString();
+        else EXPECT_TRUE(text.startsWith(QStringLiteral("无法显示图片"))) << text.toStdString();
+        QTest::mouseClick(frm->LVpart->viewport(), Qt::LeftButton, {}, RowPoint(2));
+        EXPECT_FALSE(frm->Shp->isVisible());
         frm->mnuTools_A_Click();
         frm->mnuTools_D_Click();
         frm->Toolbar1_ButtonMenuClick(QStringLiteral("ViewS"), QStringLiteral("50%"));
         EXPECT_EQ(frm->imgMain->Width(), 0);
+        // The next drawing that has its picture shows no notice.
+        if (c.file.isEmpty()) {
+            Click(QStringLiteral("BE110"));
+            EXPECT_TRUE(frm->imgMain->HasPicture());
+            EXPECT_FALSE(frm->lbPictureNotice->isVisible());
+        }
         Forms::unload<frmExplore>();
         TestSupport::Settle();
     }

@@ -8,6 +8,7 @@
 #include "drawing/Zoom.h"
 
 #include <QFile>
+#include <QLabel>
 
 using namespace DrawingPage;
 
@@ -80,4 +81,31 @@ TEST_F(JetMetafilePage, MetafileDrawingsOfAJetCatalogueShowWithHotspotsOnTheirCa
     // Reading never touched the Jet file.
     EXPECT_EQ(DetectDatabaseFormat(folder + CatalogueFiles::Database), DatabaseFormat::Jet);
     EXPECT_FALSE(QFile::exists(folder + CatalogueFiles::Database + ".jet"));
+}
+
+// A metafile that cannot be drawn leaves no silent empty area: the drawing area names the file and says why,
+// in the interface's language, until another page is shown.
+TEST_F(JetMetafilePage, AMetafileThatCannotBeDrawnShowsWhyInTheDrawingArea)
+{
+    Open(Catalogue());
+    std::string damaged = metafile::Emf(600, 300, Callouts());
+    damaged[88 + 4] = 3;   // the first record's size: not a whole number of records
+    Write(folder + "W100.rs_", damaged);
+    Write(folder + "E100.rs_", metafile::Emf(600, 300, Callouts()));
+
+    for (const QVariant language : {QVariant(), QVariant(1)}) {
+        ModExplor::LanguageFlag = language;
+        Click(QStringLiteral("BW100"));
+        EXPECT_FALSE(frm->imgMain->HasPicture());
+        const auto* notice = frm->S1->findChild<QLabel*>(QStringLiteral("lbPictureNotice"));
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("W100.rs_")));
+        EXPECT_TRUE(notice->text().contains(language.isNull() ? QStringLiteral("无法") : QStringLiteral("cannot be")))
+            << qPrintable(notice->text());
+
+        Click(QStringLiteral("BE100"));
+        EXPECT_TRUE(frm->imgMain->HasPicture());
+        EXPECT_FALSE(notice->isVisible());
+    }
 }

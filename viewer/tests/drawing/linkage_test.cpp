@@ -80,12 +80,24 @@ TEST_F(Linkage, LeftReleaseWritesThePositionBack)
     EXPECT_EQ(Cell(3, X), QStringLiteral("300"));
     EXPECT_EQ(Cell(3, Y), QStringLiteral("150"));
 
-    // At another size the cells get the natural-picture position again, up to the placement's rounding.
-    frm->Toolbar1_ButtonMenuClick(QStringLiteral("ViewS"), QStringLiteral("75%"));
+    // At other sizes the cells get the natural-picture position again: single-precision figures written with
+    // their 7 digits, so the placement's rounding does not show ("150", not "150.000002384186").
+    for (const char* size : {"75%", "35%", "130%", "200%"}) {
+        SCOPED_TRACE(size);
+        frm->Toolbar1_ButtonMenuClick(QStringLiteral("ViewS"), QString::fromLatin1(size));
+        for (int row : {2, 3}) {
+            Press(row, Qt::LeftButton);
+            Release(row, Qt::LeftButton);
+        }
+        EXPECT_EQ(Cell(2, X), QStringLiteral("100"));
+        EXPECT_EQ(Cell(2, Y), QStringLiteral("40"));
+        EXPECT_EQ(Cell(3, X), QStringLiteral("300"));
+        EXPECT_EQ(Cell(3, Y), QStringLiteral("150"));
+    }
+    frm->mnuTools_Shi_Click();
     Press(3, Qt::LeftButton);
     Release(3, Qt::LeftButton);
-    EXPECT_NEAR(Cell(3, X).toDouble(), 300, 1e-3);
-    EXPECT_NEAR(Cell(3, Y).toDouble(), 150, 1e-9);
+    EXPECT_EQ(Cell(3, Y), QStringLiteral("150"));
 }
 
 TEST_F(Linkage, RightPressThenLeftReleaseRewritesNothing)

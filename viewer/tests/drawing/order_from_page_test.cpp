@@ -1,5 +1,6 @@
 // Basket marks of the part list and ordering the selected part by the context menu or a double click.
 #include "DrawingWindow.h"
+#include "ModExplor.h"
 #include "basket/BasketAdd.h"
 #include "basket/BasketStore.h"
 #include "common/Dialogs.h"
@@ -116,15 +117,45 @@ TEST_F(OrderFromPage, AnotherSerialOrDrawingGivesAnotherLine)
     for (const auto& line : lines) EXPECT_EQ(line.quantity.toDouble(), 1);
 }
 
-TEST_F(OrderFromPage, PartWithoutPriceCannotBeOrdered)
+// Parts are often priced on request: ordering one without a price asks first; No (the default) orders nothing,
+// Yes stores the line with an empty price and total, and a second Yes raises its quantity.
+TEST_F(OrderFromPage, PartWithoutPriceIsOrderedOnlyWhenTheUserSaysYes)
 {
-    Open(Catalogue());
-    Click(QStringLiteral("BE100"));
-    Dialogs::Script::Clear();
-    Order(3);
-    EXPECT_TRUE(Lines().isEmpty());
-    EXPECT_EQ(frm->LVpart->SmallIcon(3), 2);
-    EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        ModExplor::LanguageFlag = QString::fromLatin1(language);
+        Fixtures::WriteBasket(BasketStore::BasketPath());
+        Open(Catalogue());
+        Click(QStringLiteral("BE100"));
+        Dialogs::Script::Clear();
+        Order(3);   // no answer: the default, No
+        EXPECT_TRUE(Lines().isEmpty());
+        EXPECT_EQ(frm->LVpart->SmallIcon(3), 2);
+        ASSERT_EQ(Dialogs::Script::Record().size(), 1);
+        const Dialogs::Script::Shown asked = Dialogs::Script::Record()[0];
+        EXPECT_EQ(asked.prompt, *language == '1' ? QStringLiteral("This part has no price. Add it to the basket anyway?")
+                                                 : QStringLiteral("此零件没有价格。仍然加入购物箱吗？"));
+        EXPECT_EQ(asked.buttons, Dialogs::YesNo | Dialogs::Question | Dialogs::DefaultButton2);
+
+        for (int quantity = 1; quantity <= 2; ++quantity) {
+            Dialogs::Script::Push(int(Dialogs::Yes));
+            Order(3);
+            const auto lines = Lines();
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_EQ(lines[0].part, QStringLiteral("P-3"));
+            EXPECT_EQ(lines[0].quantity.toDouble(), quantity);
+            EXPECT_TRUE(lines[0].price.isNull());
+            EXPECT_TRUE(lines[0].totalPrice.isNull());
+            EXPECT_DOUBLE_EQ(lines[0].totalWeight.toDouble(), quantity * 0.1);
+        }
+        EXPECT_EQ(frm->LVpart->SmallIcon(3), 1);
+        // A priced part is ordered without a question.
+        Dialogs::Script::Clear();
+        Order(1);
+        EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+        EXPECT_EQ(Lines().size(), 2);
+    }
+    ModExplor::LanguageFlag = QVariant();
 }
 
 TEST_F(OrderFromPage, ApostropheInThePartNumber)

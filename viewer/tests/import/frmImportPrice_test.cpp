@@ -150,8 +150,13 @@ TEST_F(ImportPrice, WritesEachRowsPriceIntoEveryCatalogueAndCountsTheSkippedRows
                                  {},
                                  {"absent", "NOWHERE", 1}});
 
+    // Rows given a price: P-1 twice on two rows of a and once in b and upper, A'B-01, 154-15-12715, P-2 (as p-2)
+    // and 1234 once each.
     EXPECT_EQ(Import(sheet), QStringLiteral("Import Completely!\n\n"
                                             "Catalogues updated: 3\n"
+                                            "Part rows given a new price: 12\n"
+                                            "Part numbers found in no catalogue: 1\n"
+                                            "    NOWHERE\n"
                                             "Rows skipped because the price is empty: 2\n"
                                             "Rows skipped because the price is not a number: 1\n"
                                             "Rows skipped because the part number is empty: 1"));
@@ -167,23 +172,89 @@ TEST_F(ImportPrice, WritesEachRowsPriceIntoEveryCatalogueAndCountsTheSkippedRows
     EXPECT_FALSE(QFileInfo::exists(data.file("not-a-catalogue/book.sd")));
 
     ModExplor::LanguageFlag = QStringLiteral("0");
-    EXPECT_TRUE(Import(sheet).startsWith(QStringLiteral("价格导入完毕！\n\n已更新的目录：3 个\n价格为空而跳过的行：2 行")));
+    EXPECT_TRUE(Import(sheet).startsWith(QStringLiteral("价格导入完毕！\n\n已更新的目录：3 个\n得到新价格的零件行：12 行\n"
+                                                        "在所有目录中都找不到的部件图号：1 个\n    NOWHERE\n价格为空而跳过的行：2 行")));
 }
 
 TEST_F(ImportPrice, BinaryAndOpenXmlWorkbooksGiveTheSameCatalogue)
 {
     const QVector<QPair<QString, QVariant>> parts = {
-        {"154-15-12715", 1.0}, {"A'B-01", 1.0}, {"1234", 1.0}, {"XX-EMPTY", 5.0}, {"XX-TEXT", 6.0}};
+        {"154-15-12715", 1.0}, {"A'B-01", 1.0}, {"1234", 1.0}, {"XX-EMPTY", 5.0}, {"XX-NONAME", 1.0}, {"XX-TEXT", 6.0}};
     const QString xlsx = Sheet({{kPart, QStringLiteral("名称"), kPrice},
                                 {"154-15-12715", "齿轮", 12.5}, {"A'B-01", "垫片", 3}, {1234, "螺栓", 0.75},
-                                {"XX-EMPTY", "空价格", QVariant()}, {"XX-TEXT", "文字价格", "待定"}});
-    for (const QString& file : {TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-mini.xls"), xlsx}) {
+                                {"XX-EMPTY", "空价格", QVariant()}, {"XX-NONAME", QVariant(), 8}, {"XX-TEXT", "文字价格", "待定"}});
+    for (const QString& file : {TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-sheetjs.xls"),
+                                TestSupport::Fixture("prices-sheetjs-empty.xls"), TestSupport::Fixture("prices-xlwt.xls"), xlsx}) {
         SCOPED_TRACE(file.toStdString());
         const QString book = AddCatalogue(data.path(), QStringLiteral("one"), parts);
         const QString message = Import(file);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Import Completely!\n\nCatalogues updated: 1\n"))) << message.toStdString();
-        EXPECT_EQ(Prices(book), QStringList({"154-15-12715=12.5", "A'B-01=3", "1234=0.75", "XX-EMPTY=5", "XX-TEXT=6"}));
+        EXPECT_EQ(Prices(book), QStringList({"154-15-12715=12.5", "A'B-01=3", "1234=0.75", "XX-EMPTY=5", "XX-NONAME=8", "XX-TEXT=6"}));
     }
+}
+
+// When no part row got a price, the message says so first, and why, in the interface's language.
+TEST_F(ImportPrice, NothingImportedSaysWhy)
+{
+    const QString list = Sheet({{kPart, kPrice}, {"P-1", 2}});
+    const QStringList many = {"N-1", "N-2", "N-3", "N-4", "N-5", "N-6"};
+    QVector<QVector<QVariant>> unknown = {{kPart, kPrice}};
+    for (const QString& part : many) unknown.push_back({part, 1});
+    const QString unknownList = Sheet(unknown);
+    const QString unusable = Sheet({{kPart, kPrice}, {"P-1", QStringLiteral("待定")}, {QVariant(), 3}});
+    ScratchDir empty, broken, holding;
+    QDir(empty.path()).mkdir(QStringLiteral("no-book"));
+    QDir(broken.path()).mkdir(QStringLiteral("x"));
+    {
+        QFile f(broken.file("x/book.sd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    AddCatalogue(holding.path(), QStringLiteral("a"), {{"P-1", 1.0}});
+
+    const struct { const char* language; QString folder; QString file; QString says; } cases[] = {
+        {"1", empty.path(), list, QStringLiteral("Nothing was imported: the data folder holds no catalogue (%1/).").arg(empty.path())},
+        {"0", empty.path(), list, QStringLiteral("没有导入任何价格：数据文件夹中没有目录（%1/）。").arg(empty.path())},
+        {"1", holding.path(), unusable, QStringLiteral("Nothing was imported: no row of the price list has both a part number and a price.")},
+        {"0", holding.path(), unusable, QStringLiteral("没有导入任何价格：价格文件中没有同时有部件图号和价格的行。")},
+        {"1", broken.path(), list, QStringLiteral("Nothing was imported: no catalogue could be updated.\n\nCatalogues updated: 0\n"
+                                                  "Part rows given a new price: 0\n"
+                                                  "Catalogues that could not be updated (left unchanged): 1\n"
+                                                  "    x: not a database")},
+        {"0", broken.path(), list, QStringLiteral("没有导入任何价格：没有一个目录可以更新。\n\n已更新的目录：0 个\n得到新价格的零件行：0 行\n"
+                                                  "无法更新的目录（未作修改）：1 个\n"
+                                                  "    x: 不是数据库文件（not a database）")},
+        {"1", holding.path(), unknownList, QStringLiteral("Nothing was imported: no part number of the price list is in any catalogue.\n\n"
+                                                          "Catalogues updated: 1\nPart rows given a new price: 0\n"
+                                                          "Part numbers found in no catalogue: 6\n"
+                                                          "    N-1\n    N-2\n    N-3\n    N-4\n    N-5\n    ...")},
+        {"0", holding.path(), unknownList, QStringLiteral("没有导入任何价格：价格文件中的部件图号在所有目录中都找不到。\n\n"
+                                                          "已更新的目录：1 个\n得到新价格的零件行：0 行\n"
+                                                          "在所有目录中都找不到的部件图号：6 个\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        ModExplor::LanguageFlag = QString::fromLatin1(c.language);
+        ModExplor::DataPath = c.folder + QLatin1Char('/');
+        EXPECT_TRUE(Import(c.file).startsWith(c.says)) << Dialogs::Script::Prompts().join(' ').toStdString();
+    }
+}
+
+// Enter in the file box runs the import; it does not open the file dialog.
+TEST_F(ImportPrice, EnterInTheFileBoxRunsTheImport)
+{
+    const QString book = AddCatalogue(data.path(), QStringLiteral("a"), {{"P-1", 1.0}});
+    frmImportPrice* w = Forms::get<frmImportPrice>();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->txtFile->setText(Sheet({{kPart, kPrice}, {"P-1", 4}}));
+    w->txtFile->setFocus();
+    Dialogs::Script::Clear();
+    QTest::keyClick(w->txtFile, Qt::Key_Return);
+    ASSERT_EQ(Dialogs::Script::Record().size(), 1);
+    EXPECT_EQ(Dialogs::Script::Record()[0].kind, "MsgBox");
+    EXPECT_TRUE(Dialogs::Script::Record()[0].prompt.startsWith(QStringLiteral("Import Completely!")));
+    EXPECT_EQ(Prices(book), QStringList({"P-1=4"}));
 }
 
 TEST_F(ImportPrice, ProgressBarsRunOverCataloguesAndRows)
@@ -227,7 +298,8 @@ TEST_F(ImportPrice, OnlyAHeaderRowOpensNoCatalogue)
     frmImportPrice* w = Forms::get<frmImportPrice>();
     bool barShown = false;
     QObject::connect(w->PgBar1, &QProgressBar::valueChanged, w, [&] { barShown = true; });
-    EXPECT_EQ(Import(Sheet({{kPart, kPrice}})), QStringLiteral("Import Completely!\n\nThe price list has no rows.\nCatalogues updated: 0"));
+    EXPECT_EQ(Import(Sheet({{kPart, kPrice}})), QStringLiteral("Nothing was imported: the price list has no rows.\n\n"
+                                                              "Catalogues updated: 0\nPart rows given a new price: 0"));
     EXPECT_FALSE(barShown);
     EXPECT_EQ(Prices(book), QStringList({"P-1=1"}));
     EXPECT_TRUE(Sql(book, QStringLiteral("select name from sqlite_master where name = 'tblBook_number'")).isEmpty());
@@ -264,7 +336,9 @@ TEST_F(ImportPrice, UnwritableCataloguesAreLeftWholeAndCounted)
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     SetBusyTimeout(5000);
 
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Import Completely!\n\nCatalogues updated: %1\n"
+    // BOOM is only in the catalogue that failed half-way.
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Import Completely!\n\nCatalogues updated: %1\nPart rows given a new price: %1\n"
+                                                  "Part numbers found in no catalogue that could be updated: 1\n    BOOM\n"
                                                   "Catalogues that could not be updated (left unchanged): %2\n")
                                        .arg(root ? 2 : 1)
                                        .arg(root ? 3 : 4)))
@@ -305,6 +379,9 @@ TEST_F(ImportPrice, APriceListThatCannotBeUsedIsRefusedAndNothingChanges)
     }
     ModExplor::LanguageFlag = QStringLiteral("0");
     EXPECT_TRUE(Import(Sheet({{kPart}, {"P-1"}})).startsWith(QStringLiteral("工作表“sheet1”缺少列 \"价格\"。")));
+    EXPECT_TRUE(Import(text).startsWith(QStringLiteral("无法读取价格文件：\n不是电子表格工作簿（.xls 或 .xlsx）（the file is not a workbook")));
+    EXPECT_TRUE(Import(Sheet({{kPart, kPrice}, {"P-1", 5}}, QStringLiteral("Prices")))
+                    .startsWith(QStringLiteral("无法读取价格文件：\n工作簿中没有这个名称的工作表（the workbook has no worksheet named \"sheet1\"")));
 }
 
 TEST_F(ImportPrice, ClosingDuringAnImportStopsAfterTheCurrentCatalogue)
@@ -330,7 +407,8 @@ TEST_F(ImportPrice, ClosingDuringAnImportStopsAfterTheCurrentCatalogue)
 
     EXPECT_EQ(started, 1);
     EXPECT_EQ(Dialogs::Script::Prompts(),
-              QStringList({QStringLiteral("Import stopped: the window was closed.\n\nCatalogues updated: 1\nCatalogues not visited: 2")}));
+              QStringList({QStringLiteral("Import stopped: the window was closed.\n\nCatalogues updated: 1\n"
+                                          "Part rows given a new price: 1\nCatalogues not visited: 2")}));
     int updated = 0;
     for (const QString& book : books) updated += Prices(book) == QStringList({"P-1=2"});
     EXPECT_EQ(updated, 1);
@@ -424,7 +502,7 @@ TEST_F(ImportPrice, UpgradesJetCataloguesAndSaysWhereTheOriginalsAre)
     cut.close();
 
     const QString message = Import(Sheet({{kPart, kPrice}, {"P-1", 2.5}, {"P-2", 3}}));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Import Completely!\n\nCatalogues updated: 2\n"
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Import Completely!\n\nCatalogues updated: 2\nPart rows given a new price: 3\n"
                                                   "Catalogues upgraded from the old (Jet) format: 1; their originals are kept at:\n"
                                                   "    ") + book + QStringLiteral(".jet\n"
                                                   "Catalogues that could not be updated (left unchanged): 1\n")))

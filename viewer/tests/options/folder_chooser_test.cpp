@@ -10,6 +10,8 @@
 #include "options/frmOption.h"
 #include "options/frmSave.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,7 @@ protected:
     {
         ModExplor::LanguageFlag = QVariant();
         ModExplor::IniFilePath = settings.iniPath();
+        ModExplor::DataPath = home.path() + "/no such data folder/";   // so the chooser falls back to the home folder
         Dialogs::Script::Clear();
         for (const char* name : {"alpha", "Beta", "gamma/inner", ".hidden"}) QDir(home.path()).mkpath(name);
         QFile(home.path() + "/file.txt").open(QIODevice::WriteOnly);
@@ -148,6 +151,74 @@ TEST_F(FolderChooser, OpensAtTheHomeDriveInTheHomeFolder)
     ASSERT_GE(open, 0);
     EXPECT_EQ(chooser->Dir1->currentRow(), open);
     EXPECT_EQ(entries.mid(open + 1), QStringList({home.path() + "/alpha", home.path() + "/Beta", home.path() + "/gamma"}));
+}
+
+// The chooser opens where the data folder is: the one the options window shows, else the one in use.
+TEST_F(FolderChooser, OpensAtTheDataFolder)
+{
+    settings.write("0", home.path() + "/gamma/inner/");
+    frmOption* options = Forms::get<frmOption>();
+    WithChooserOpen(options, [&](frmSave* chooser) {
+        EXPECT_EQ(chooser->Dir1->path(), home.path() + "/gamma/inner");
+        EXPECT_EQ(chooser->txtPath->text(), home.path() + "/gamma/inner");
+        QStringList roots;
+        for (int i = 0; i < chooser->Drive1->count(); ++i) roots << chooser->Drive1->itemData(i).toString();
+        EXPECT_EQ(chooser->Drive1->currentIndex(), Drives::DriveOf(roots, home.path()));
+        chooser->cmdCancel_Click();
+    });
+    options->txtPath->setText(home.path() + "/gone");
+    ModExplor::DataPath = home.path() + "/Beta/";
+    WithChooserOpen(options, [&](frmSave* chooser) {
+        EXPECT_EQ(chooser->Dir1->path(), home.path() + "/Beta");
+        chooser->cmdCancel_Click();
+    });
+}
+
+// A path can be typed or pasted: Enter opens it, OK takes it; a path that is no folder is told, and nothing
+// changes.
+TEST_F(FolderChooser, TakesATypedOrPastedPathAndTellsWhenItIsNoFolder)
+{
+    settings.write("0", "/typed/before/");
+    frmOption* options = Forms::get<frmOption>();
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        ModExplor::LanguageFlag = QString::fromLatin1(language);
+        WithChooserOpen(options, [&](frmSave* chooser) {
+            chooser->txtPath->setText(" ~/gamma/inner ");
+            QTest::keyClick(chooser->txtPath, Qt::Key_Return);
+            EXPECT_EQ(chooser->Dir1->path(), home.path() + "/gamma/inner");
+            EXPECT_EQ(chooser->txtPath->text(), home.path() + "/gamma/inner");
+            EXPECT_TRUE(chooser->isVisible());
+            EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+
+            for (const QString& wrong : {home.path() + "/no/such/folder", home.path() + "/file.txt", QString("alpha")}) {
+                Dialogs::Script::Clear();
+                chooser->txtPath->setText(wrong);
+                QTest::keyClick(chooser->txtPath, Qt::Key_Return);
+                QTest::mouseClick(chooser->cmdOK, Qt::LeftButton);   // OK refuses it too
+                EXPECT_TRUE(chooser->isVisible());
+                EXPECT_EQ(chooser->Dir1->path(), home.path() + "/gamma/inner");
+                ASSERT_EQ(Dialogs::Script::Record().size(), 2);
+                const QString said = Dialogs::Script::Record()[0].prompt;
+                EXPECT_EQ(said, *language == '1'
+                                    ? "This folder cannot be found:\n" + wrong + "\nType or paste the full path of an existing folder."
+                                    : "找不到这个文件夹：\n" + wrong + "\n请输入或粘贴一个已有文件夹的完整路径。");
+                EXPECT_EQ(Dialogs::Script::Record()[0].buttons, Dialogs::OkOnly | Dialogs::Exclamation);
+            }
+
+            // Pasted, then OK without Enter.
+            Dialogs::Script::Clear();
+            QApplication::clipboard()->setText(home.path() + "/alpha/");
+            chooser->txtPath->clear();
+            chooser->txtPath->setFocus();
+            QTest::keyClick(chooser->txtPath, Qt::Key_V, Qt::ControlModifier);
+            QTest::mouseClick(chooser->cmdOK, Qt::LeftButton);
+            EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
+        });
+        EXPECT_EQ(Forms::loaded<frmSave>(), nullptr);
+        EXPECT_EQ(options->txtPath->text(), home.path() + "/alpha");
+        options->txtPath->setText("/typed/before/");
+    }
 }
 
 TEST_F(FolderChooser, CaptionsInBothLanguages)

@@ -1,13 +1,18 @@
 // Metafile drawings load like any picture (the content decides) and are drawn as vectors at the shown size.
 #include "MetafileWriter.h"
 #include "ModExplor.h"
+#include "TestSupport.h"
 #include "pictures/MetafilePicture.h"
 #include "pictures/Picture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,8 +93,7 @@ TEST(MetafilePicture, LeavesBytesThatAreNotItsOwnToTheOtherReaders)
     QBuffer buffer(&pngBytes);
     buffer.open(QIODevice::WriteOnly);
     png.save(&buffer, "PNG");
-    EXPECT_TRUE(MetafilePicture::LoadWmf(pngBytes).IsNull());
-    EXPECT_TRUE(MetafilePicture::LoadEmf(pngBytes).IsNull());
+    EXPECT_FALSE(MetafilePicture::IsMetafile(pngBytes));
 
     QTemporaryDir dir;
     const Picture loaded = Picture::Load(Write(dir, "cover.gif", pngBytes));
@@ -124,6 +128,147 @@ TEST(MetafilePicture, AWmfThatCannotBeDrawnSaysWhyInsteadOfABlankPage)
         EXPECT_GT(ink, 200) << language.toString().toStdString();
     }
     ModExplor::LanguageFlag = QVariant();
+}
+
+// The frame as other writers lay out their records: away from the origin, in the anisotropic mapping mode,
+// and without the placeable header (whose size then comes from the window at 96 per inch).
+TEST(MetafilePicture, DrawsWmfFramesWhereverTheirRecordsPutThem)
+{
+    struct Layout {
+        const char* name;
+        metafile::WmfLayout layout;
+        int scale;   // natural pixels per pixel of the drawing
+    };
+    const Layout layouts[] = {{"offset origin", {300, 200, true, false}, 1},
+                              {"anisotropic", {300, 200, true, true}, 1},
+                              {"standard", {300, 200, false, false}, 15},
+                              {"standard anisotropic", {0, 0, false, true}, 15}};
+    QTemporaryDir dir;
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const Picture picture = Picture::Load(Write(dir, QString("%1.rs_").arg(l.name),
+                                                    QByteArray::fromStdString(metafile::Wmf(120, 80, kShapes, l.layout))));
+        ASSERT_FALSE(picture.IsNull()) << qPrintable(picture.Why());
+        EXPECT_EQ(picture.NaturalSize(), QSize(120, 80) * l.scale);
+        const QImage image = Render(picture, QSize(240, 160));
+        auto at = [&](int x, int y) { return image.pixelColor(x * 2, y * 2).rgb() & 0xffffff; };
+        EXPECT_EQ(at(60, 20), 0xff0000u);
+        EXPECT_EQ(at(60, 58), 0x0000ffu);
+        EXPECT_EQ(at(5, 5), 0xffffffu);
+    }
+}
+
+// Text records hold bytes of their font's character set; the drawing shows the characters they mean, and
+// text that would break the SVG (a Symbol font's bytes, XML's own characters) breaks nothing.
+TEST(MetafilePicture, DrawsWmfTextInItsFontsCharacterSet)
+{
+    const std::vector<metafile::Shape> labels = {
+        {metafile::Shape::Rectangle, 10, 10, 110, 30, 0xff0000},
+        {metafile::Shape::Text, 10, 40, 0, 56, 0x000000, "\xc2\xc4\xb4\xf8", "\xcb\xce\xcc\xe5", 134},   // 履带 in 宋体 (GBK)
+        {metafile::Shape::Text, 60, 40, 0, 56, 0x000000, "5\xb4" "8", "Symbol", 2},                      // 5×8
+        {metafile::Shape::Text, 10, 60, 0, 76, 0x000000, "<R&D> \xd8" "12", "Arial", 0}};                // <R&D> Ø12
+    QTemporaryDir dir;
+    const QString path = Write(dir, "labels.rs_", QByteArray::fromStdString(metafile::Wmf(120, 80, labels)));
+
+    QProcess converter;
+    converter.start(MetafilePicture::ConverterPath(), {path});
+    ASSERT_TRUE(converter.waitForFinished(20000));
+    const QString svg = QString::fromUtf8(converter.readAllStandardOutput());
+    EXPECT_TRUE(svg.contains(QString::fromUtf8("履")) && svg.contains(QString::fromUtf8("带")));
+    EXPECT_TRUE(svg.contains(QString::fromUtf8("×")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("&lt;R&amp;D&gt;")));
+    EXPECT_TRUE(svg.contains(QString::fromUtf8("Ø12")));
+
+    const Picture picture = Picture::Load(path);
+    ASSERT_FALSE(picture.IsNull()) << qPrintable(picture.Why());
+    const QImage image = Render(picture, QSize(480, 320));
+    EXPECT_EQ(image.pixelColor(240, 80).rgb() & 0xffffff, 0xff0000u);   // the rest of the drawing is there
+    int dark = 0;
+    for (int y = 160; y < 224; ++y)
+        for (int x = 40; x < 200; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);   // the Chinese label
+}
+
+// Whatever the converter does (crash, hang, go missing), the viewer goes on and the picture says why.
+TEST(MetafilePicture, ConverterFaultsAreContainedAndExplained)
+{
+    QTemporaryDir dir;
+    const QString drawing = Write(dir, "fault.rs_", QByteArray::fromStdString(metafile::Emf(120, 80, kShapes)));
+    const auto script = [&](const char* name, const char* body) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    struct Fault {
+        QString converter;
+        const char* why;
+    };
+    const Fault faults[] = {{script("crash.sh", "kill -SEGV $$"), "stopped"},
+                            {script("hang.sh", "exec sleep 30"), "too long"},
+                            {script("refuse.sh", "echo 'marlinex-metafile: x: the EMF records cannot be drawn' >&2; exit 3"),
+                             "EMF records"},
+                            {dir.filePath("missing"), "missing"}};
+    ModExplor::LanguageFlag = 1;
+    MetafilePicture::SetTimeLimit(1500);
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.why);
+        MetafilePicture::ForgetConverted();
+        MetafilePicture::SetConverterPath(f.converter);
+        QElapsedTimer clock;
+        clock.start();
+        const Picture picture = Picture::Load(drawing);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(picture.IsNull());
+        EXPECT_TRUE(picture.Why().contains(QString::fromLatin1(f.why))) << qPrintable(picture.Why());
+    }
+    ModExplor::LanguageFlag = QVariant();
+    MetafilePicture::SetConverterPath(QString());
+    MetafilePicture::SetTimeLimit(20000);
+    MetafilePicture::ForgetConverted();
+    EXPECT_FALSE(Picture::Load(drawing).IsNull());
+}
+
+// The conversion is kept: zooming and showing the drawing again do not convert; a changed file is converted.
+TEST(MetafilePicture, KeepsTheConvertedDrawingUntilTheFileChanges)
+{
+    QTemporaryDir dir;
+    const QString path = Write(dir, "kept.rs_", QByteArray::fromStdString(metafile::Emf(120, 80, kShapes)));
+    MetafilePicture::ForgetConverted();
+    ASSERT_FALSE(Picture::Load(path).IsNull());
+    MetafilePicture::SetConverterPath(dir.filePath("no-converter"));
+    const Picture again = Picture::Load(path);
+    EXPECT_FALSE(again.IsNull());
+    EXPECT_EQ(Render(again, QSize(480, 320)).pixelColor(240, 80).rgb() & 0xffffff, 0xff0000u);
+
+    QFile file(path);
+    file.open(QIODevice::Append);
+    file.write(QByteArray(4, '\0'));   // a changed file: other size, other time
+    file.close();
+    EXPECT_TRUE(Picture::Load(path).IsNull());
+    MetafilePicture::SetConverterPath(QString());
+}
+
+// libemf2svg ends fontconfig after looking up a font; in the viewer's process that aborted the next text
+// Qt drew. Converting EMF text must leave the viewer's fonts working.
+TEST(MetafilePicture, ConvertingEmfTextLeavesTheViewersFontsWorking)
+{
+    MetafilePicture::ForgetConverted();
+    const Picture picture = Picture::Load(TestSupport::Fixture(QStringLiteral("metafiles/libreoffice-labels.emf")));
+    ASSERT_FALSE(picture.IsNull()) << qPrintable(picture.Why());
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 20));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8("驱动轮 Sprocket"));
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -97,8 +98,12 @@ TEST_F(Search, PartialAndExactMatchingAcrossCatalogues)
     const QStringList order = VisitOrder();
     EXPECT_TRUE(hits.first().startsWith(order.first() == "a" ? "CAT-A" : "CAT-B"));
     for (const QString& h : hits) EXPECT_TRUE(h.contains("1234")) << h.toStdString();
-    EXPECT_EQ(q->lvResult->SubItem(1, 4), ModExplor::DataPath + order.first() + "/book.sd");
-    EXPECT_EQ(q->lvResult->SubItem(1, 5), "D" + q->lvResult->SubItem(1, 3));
+    EXPECT_EQ(q->lvResult->SubItem(1, frmQuery::PathColumn), ModExplor::DataPath + order.first() + "/book.sd");
+    EXPECT_EQ(q->lvResult->SubItem(1, frmQuery::ParentColumn), "D" + q->lvResult->SubItem(1, 3));
+    EXPECT_EQ(q->lvResult->headerItem()->text(frmQuery::CatalogueColumn), "目录名称(Catalogue)");
+    EXPECT_EQ(q->lvResult->headerItem()->text(frmQuery::PathColumn), "路径(Path)");
+    EXPECT_EQ(q->lvResult->headerItem()->text(frmQuery::FigureColumn), "图序号(Fig. No.)");
+    EXPECT_EQ(q->lbHits->text(), "找到 3 条结果");
 
     q = Run("1234", QString(), true);
     EXPECT_EQ(Hits(q), QStringList{"CAT-B:1234"});
@@ -113,9 +118,12 @@ TEST_F(Search, NameAndBothInputsAndBlanks)
     EXPECT_EQ(Hits(q), QStringList{"CAT-A:5555"});
     q = Run("1234", "5555");
     EXPECT_TRUE(Hits(q).isEmpty());
+    // Said in the window, not in a box.
+    EXPECT_EQ(q->lbHits->text(), "没有找到符合条件的零件。");
     q = Run("   ", "  ");
     EXPECT_EQ(q->lvResult->Count(), 0);
-    EXPECT_EQ(q->lvResult->ColumnCount(), 6);
+    EXPECT_EQ(q->lvResult->ColumnCount(), 8);
+    EXPECT_TRUE(q->lbHits->text().isEmpty());
     // No condition on the level: a chapter number is a hit too.
     q = Run("C1", QString(), true);
     EXPECT_EQ(Hits(q), QStringList{"CAT-A:C1"});
@@ -202,4 +210,56 @@ TEST_F(Search, FindsPartsInJetCatalogues)
     EXPECT_EQ(hits, (QStringList{"CAT-A:J-100", "CAT-B:J-100-2"}));
     // Searching never writes: the Jet file stays a Jet file, with no upgrade beside it.
     EXPECT_FALSE(QFile::exists(data.file("b/book.sd.jet")));
+}
+
+// The catalogue's name by language, the figure number, the count; a part used at two callouts of one drawing
+// jumps to the callout of the hit.
+TEST_F(Search, HitsTellCatalogueAndCalloutApart)
+{
+    Fixtures::Catalogue c("CAT-A", "推土机 Bulldozer D85", "S1:推土机 Bulldozers");
+    c.Chapter("C1", "发动机 Engine").Drawing("DCAT-A", "气缸 Cylinder", "C1", 1);
+    c.Part("DCAT-A", 1, "W-1", "垫圈 WASHER", 1, 1, 0.1, 20, 20);
+    c.Part("DCAT-A", 2, "B-1", "螺栓 BOLT", 1, 1, 0.1, 40, 40);
+    c.Part("DCAT-A", 3, "W-1", "垫圈 WASHER", 1, 1, 0.1, 60, 60);
+    Fixtures::AddToDataFolder(data.path(), "a", c);
+    struct Case { const char* language; const char* name; const char* count; };
+    const Case cases[] = {{"", "推土机 Bulldozer D85", "找到 2 条结果"}, {"1", "Bulldozer D85", "2 hits"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language);
+        ModExplor::LanguageFlag = QString::fromLatin1(k.language);
+        frmExplore* main = Forms::get<frmExplore>();
+        frmQuery* q = Run("W-1", QString(), true);
+        ASSERT_EQ(q->lvResult->Count(), 2);
+        EXPECT_EQ(q->lbHits->text(), QString::fromUtf8(k.count));
+        QStringList figures;
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(q->lvResult->SubItem(r, frmQuery::CatalogueColumn), QString::fromUtf8(k.name));
+            figures << q->lvResult->SubItem(r, frmQuery::FigureColumn);
+        }
+        figures.sort();
+        EXPECT_EQ(figures, (QStringList{"1", "3"}));
+        const int third = q->lvResult->SubItem(1, frmQuery::FigureColumn) == "3" ? 1 : 2;
+        q->lvResult->Select(third);
+        q->lvResult_DblClick();
+        EXPECT_EQ(main->LVpart->SelectedRow(), 3);
+        q->lvResult->Select(3 - third);
+        q->lvResult_DblClick();
+        EXPECT_EQ(main->LVpart->SelectedRow(), 1);
+        Forms::unload<frmQuery>();
+        Forms::unload<frmExplore>();
+        Settle();
+    }
+    ModExplor::LanguageFlag = QVariant();
+}
+
+TEST_F(Search, NothingFoundInEnglish)
+{
+    ModExplor::LanguageFlag = "1";
+    AddCatalogue("a", "CAT-A", {"1234"});
+    frmQuery* q = Run("nothing like it");
+    EXPECT_EQ(q->lvResult->Count(), 0);
+    EXPECT_EQ(q->lbHits->text(), "Nothing found.");
+    EXPECT_EQ(Hits(Run("1234")).size(), 1);
+    EXPECT_EQ(q->lbHits->text(), "1 hit");
+    ModExplor::LanguageFlag = QVariant();
 }

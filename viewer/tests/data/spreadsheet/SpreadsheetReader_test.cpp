@@ -1,5 +1,5 @@
-// The worksheet reader on real workbooks: .xls written by LibreOffice and by SheetJS (whose tiny
-// workbook FreeXL refuses on its own), and .xlsx written by libxlsxwriter.
+// The worksheet reader on real workbooks: .xls written by LibreOffice, SheetJS and xlwt (several of which FreeXL
+// refuses or misreads), and .xlsx written by LibreOffice, SheetJS and libxlsxwriter.
 #include "TestSupport.h"
 #include "XlsxFixture.h"
 #include "data/DataAccess.h"
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 #include <freexl.h>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -29,6 +30,7 @@ QVector<QVector<QVariant>> PriceRows()
             {QStringLiteral("A'B-01"), QStringLiteral("垫片"), 3.0},
             {1234.0, QStringLiteral("螺栓"), 0.75},
             {QStringLiteral("XX-EMPTY"), QStringLiteral("空价格"), QVariant()},
+            {QStringLiteral("XX-NONAME"), QVariant(), 8.0},
             {QStringLiteral("XX-TEXT"), QStringLiteral("文字价格"), QStringLiteral("待定")}};
 }
 
@@ -73,6 +75,15 @@ QByteArray ReadFile(const QString& path)
     return f.readAll();
 }
 
+QByteArray WorkbookStream(const QString& fixture)
+{
+    QByteArray stream;
+    QString error;
+    EXPECT_TRUE(CompoundFile::ReadStream(ReadFile(TestSupport::Fixture(fixture)), {QStringLiteral("Workbook")}, stream, error))
+        << error.toStdString();
+    return stream;
+}
+
 } // namespace
 
 TEST(SpreadsheetReader, EveryFormatGivesTheSameTable)
@@ -84,9 +95,9 @@ TEST(SpreadsheetReader, EveryFormatGivesTheSameTable)
     ASSERT_TRUE(WriteXlsx(dir.file("inline.xlsx"), {{QStringLiteral("Sheet1"), sheet}}, true));
 
     // The content decides the format, never the name.
-    const QStringList files = {TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-mini.xls"), dir.file("shared.xlsx"),
+    const QStringList files = {TestSupport::Fixture("prices.xlsx"), dir.file("shared.xlsx"),
                                dir.file("inline.xlsx"), CopyAs(dir.file("shared.xlsx"), dir.file("named.xls")),
-                               CopyAs(TestSupport::Fixture("prices-mini.xls"), dir.file("named.xlsx")),
+                               CopyAs(TestSupport::Fixture("prices-sheetjs.xls"), dir.file("named.xlsx")),
                                CopyAs(TestSupport::Fixture("prices-lo.xls"), dir.file("价格表"))};
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -98,28 +109,108 @@ TEST(SpreadsheetReader, EveryFormatGivesTheSameTable)
     }
 }
 
-TEST(SpreadsheetReader, TinyWorkbookThatFreeXlRefusesIsReadThroughItsWorkbookStream)
+// The same price list from every writer: each .xls gives exactly the rows of its .xlsx twin.
+TEST(SpreadsheetReader, EveryWriterGivesTheRowsOfTheXlsxTwin)
 {
-    // The fixture must keep showing the fault the reader works around.
+    const struct { const char* file; const char* twin; } cases[] = {
+        {"prices-lo.xls", "prices.xlsx"},
+        {"prices-sheetjs.xls", "prices.xlsx"},
+        {"prices-sheetjs-props.xls", "prices.xlsx"},
+        {"prices-sheetjs-empty.xls", "prices.xlsx"},
+        {"prices-sheetjs-empty-props.xls", "prices.xlsx"},
+        {"prices-sheetjs-empty.xlsx", "prices.xlsx"},
+        {"prices-xlwt.xls", "prices.xlsx"},
+        {"prices-long-lo.xls", "prices-long.xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            const SheetTable twin = ReadWorksheet(TestSupport::Fixture(QString::fromLatin1(c.twin)), QStringLiteral("sheet1"));
+            ASSERT_FALSE(twin.rows.isEmpty());
+            ExpectTable(ReadWorksheet(TestSupport::Fixture(QString::fromLatin1(c.file)), QStringLiteral("sheet1")),
+                        twin.columns, twin.rows);
+        } catch (const DataError& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+    }
+    // The long list's names are whole across the records its shared strings are split into.
+    const SheetTable longList = ReadWorksheet(TestSupport::Fixture("prices-long-lo.xls"), QStringLiteral("sheet1"));
+    ASSERT_EQ(longList.rows.size(), 160);
+    EXPECT_EQ(longList.rows[158][1].toString(), QStringLiteral("推土机履带支重轮总成").repeated(4) + QStringLiteral("158"));
+    EXPECT_EQ(longList.rows[158][2].toDouble(), 198.0);
+}
+
+// What FreeXL 1.0.6 does with these workbooks, which is why BIFF8 is read by our own reader. The fixtures must
+// keep showing it.
+TEST(SpreadsheetReader, FixturesShowWhatFreeXlGetsWrong)
+{
+    // SheetJS names the compound file's root entry "R"; FreeXL looks for "Root Entry" to find the mini stream.
     const void* handle = nullptr;
-    EXPECT_EQ(freexl_open(QFile::encodeName(TestSupport::Fixture("prices-mini.xls")).constData(), &handle), FREEXL_INVALID_MINI_STREAM);
+    EXPECT_EQ(freexl_open(QFile::encodeName(TestSupport::Fixture("prices-sheetjs.xls")).constData(), &handle),
+              FREEXL_INVALID_MINI_STREAM);
     if (handle) freexl_close(handle);
+    const QByteArray sheetjs = ReadFile(TestSupport::Fixture("prices-sheetjs.xls"));
+    const qsizetype directory = (qFromLittleEndian<quint32>(sheetjs.constData() + 48) + 1) * 512;
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(sheetjs.constData() + directory)), QStringLiteral("R"));
 
-    QByteArray stream;
-    QString error;
-    ASSERT_TRUE(CompoundFile::ReadStream(ReadFile(TestSupport::Fixture("prices-mini.xls")), {QStringLiteral("workbook")}, stream, error))
-        << error.toStdString();
-    ASSERT_GE(stream.size(), 4);
-    EXPECT_EQ(stream.left(2), QByteArray("\x09\x08", 2));   // BIFF8 BOF
-    EXPECT_LT(stream.size(), 4096);                          // a mini stream indeed
+    // The workbook streams, handed to FreeXL in regular sectors: the one with an empty text cell (a LABEL record
+    // of no characters) fails to parse, and FreeXL reports that as success with no workbook at all.
+    ScratchDir dir;
+    const struct { const char* file; bool misread; } cases[] = {{"prices-sheetjs.xls", false}, {"prices-sheetjs-empty.xls", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray stream = WorkbookStream(QString::fromLatin1(c.file));
+        ASSERT_EQ(stream.left(2), QByteArray("\x09\x08", 2));   // BIFF8 BOF
+        EXPECT_LT(stream.size(), 4096);                          // a mini stream indeed
+        const QByteArray regular = CompoundFile::WriteSingleStream(QStringLiteral("Workbook"), stream);
+        QByteArray again;
+        QString error;
+        ASSERT_TRUE(CompoundFile::ReadStream(regular, {QStringLiteral("Workbook")}, again, error));
+        EXPECT_EQ(again.left(stream.size()), stream);
+        EXPECT_EQ(again.mid(stream.size()).count('\0'), again.size() - stream.size());
 
-    // The rewritten compound file holds the same bytes in regular sectors.
-    QByteArray again;
-    ASSERT_TRUE(CompoundFile::ReadStream(CompoundFile::WriteSingleStream(QStringLiteral("Workbook"), stream),
-                                         {QStringLiteral("Workbook")}, again, error));
-    EXPECT_EQ(again.left(stream.size()), stream);
-    EXPECT_GT(again.size(), 4096);
-    EXPECT_EQ(again.mid(stream.size()).count('\0'), again.size() - stream.size());
+        WriteFile(dir.file("regular.xls"), regular);
+        handle = nullptr;
+        EXPECT_EQ(freexl_open(QFile::encodeName(dir.file("regular.xls")).constData(), &handle), FREEXL_OK);
+        EXPECT_EQ(handle == nullptr, c.misread);
+        if (handle) freexl_close(handle);
+    }
+}
+
+TEST(SpreadsheetReader, TheExcel95FormatIsReadThroughFreeXl)
+{
+    // SheetJS writes its texts in an 8-bit code page, so only the part numbers and prices survive.
+    const SheetTable twin = ReadWorksheet(TestSupport::Fixture("prices.xlsx"), QStringLiteral("sheet1"));
+    const SheetTable old = ReadWorksheet(TestSupport::Fixture("prices-sheetjs-biff5.xls"), QStringLiteral("sheet1"));
+    ASSERT_EQ(old.columns.size(), 3);
+    ASSERT_EQ(old.rows.size(), twin.rows.size());
+    for (int r = 0; r < twin.rows.size(); ++r) {
+        EXPECT_EQ(Describe(old.rows[r][0]), Describe(twin.rows[r][0])) << r;
+        if (twin.rows[r][2].typeId() == QMetaType::Double) EXPECT_EQ(Describe(old.rows[r][2]), Describe(twin.rows[r][2])) << r;
+    }
+}
+
+TEST(SpreadsheetReader, DamagedOrProtectedBinaryWorkbooksAreRefusedWithACause)
+{
+    ScratchDir dir;
+    const QByteArray stream = WorkbookStream(QStringLiteral("prices-lo.xls"));
+    // A FILEPASS record after the workbook's BOF: the rest is encrypted.
+    const qsizetype afterBof = 4 + qFromLittleEndian<quint16>(stream.constData() + 2);
+    QByteArray protectedStream = stream;
+    protectedStream.insert(afterBof, QByteArray("\x2F\x00\x00\x00", 4));
+    WriteFile(dir.file("protected.xls"), CompoundFile::WriteSingleStream(QStringLiteral("Workbook"), protectedStream));
+    WriteFile(dir.file("cut.xls"), CompoundFile::WriteSingleStream(QStringLiteral("Workbook"), stream.left(stream.size() / 3)));
+    const struct { const char* file; const char* cause; } cases[] = {
+        {"protected.xls", "protected by a password"}, {"cut.xls", "damaged"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            ReadWorksheet(dir.file(QString::fromLatin1(c.file)), QStringLiteral("sheet1"));
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.Cause().contains(QString::fromLatin1(c.cause))) << e.Cause().toStdString();
+        }
+    }
 }
 
 TEST(SpreadsheetReader, FormulaCellsGiveTheirLastComputedValues)
@@ -139,7 +230,8 @@ TEST(SpreadsheetReader, SheetIsFoundWithoutRegardToCaseAndAMissingOneIsNamed)
                                  {QStringLiteral("SHEET1"), {{QStringLiteral("部件图号")}, {QStringLiteral("P-1")}}}}));
     ExpectTable(ReadWorksheet(book, QStringLiteral("sheet1")), {QStringLiteral("部件图号")}, {{QStringLiteral("P-1")}});
 
-    for (const QString& file : {book, TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-mini.xls")}) {
+    for (const QString& file : {book, TestSupport::Fixture("prices-lo.xls"), TestSupport::Fixture("prices-sheetjs.xls"),
+                                TestSupport::Fixture("prices-sheetjs-biff5.xls")}) {
         SCOPED_TRACE(file.toStdString());
         try {
             ReadWorksheet(file, QStringLiteral("sheet2"));
