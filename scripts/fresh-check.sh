@@ -77,14 +77,20 @@ in_chroot() {
 
 echo "== scripts/test.sh"
 test_rc=0
+start=$SECONDS
 in_chroot 'scripts/test.sh' || test_rc=$?
+test_time=$((SECONDS - start))
 
 echo "== scripts/run-demo.sh (offscreen, stopped after ${demo_seconds}s)"
 demo_rc=0
+start=$SECONDS
 in_chroot "QT_QPA_PLATFORM=offscreen timeout $demo_seconds scripts/run-demo.sh" || demo_rc=$?
+demo_time=$((SECONDS - start))
 
 echo "== results"
-echo "scripts/test.sh: $([ $test_rc -eq 0 ] && echo passed || echo "FAILED (exit $test_rc)")"
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+echo "scripts/test.sh: $([ $test_rc -eq 0 ] && echo passed || echo "FAILED (exit $test_rc)") in $(minutes $test_time)"
 # Still running when the time limit stopped it (124) is the demo working.
-echo "scripts/run-demo.sh: $([ $demo_rc -eq 124 ] && echo "ran until stopped" || echo "FAILED (exit $demo_rc)")"
+echo "scripts/run-demo.sh: $([ $demo_rc -eq 124 ] && echo "ran until stopped" || echo "FAILED (exit $demo_rc)")" \
+  "after $(minutes $demo_time)"
 [ $test_rc -eq 0 ] && [ $demo_rc -eq 124 ]
