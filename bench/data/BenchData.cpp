@@ -8,6 +8,7 @@
 #include <vector>
 #include <QFile>
 #include <QTextStream>
+#include <time.h>
 
 namespace BenchData {
 
@@ -104,6 +105,47 @@ double MedianSeconds(const std::function<void()>& run, int runs)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+namespace {
+double CpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+Timing Measure(const std::function<void()>& run)
+{
+    QElapsedTimer wall;
+    const double cpu = CpuSeconds();
+    wall.start();
+    run();
+    return {wall.nsecsElapsed() / 1e9, CpuSeconds() - cpu};
+}
+
+Timing MedianTiming(const std::function<void()>& run, int runs, const std::function<void()>& prepare)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        const Timing t = Measure(run);
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    return {Median(wall), Median(cpu)};
+}
+
+QByteArray LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
 }
 
 } // namespace BenchData

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <functional>
 
@@ -27,5 +28,18 @@ QString FolderFromArguments(const QStringList& arguments, Size size);
 
 // The median wall time in seconds of runs calls of run.
 double MedianSeconds(const std::function<void()>& run, int runs = 5);
+
+// Wall time and the CPU time of the whole process (every thread), in seconds: on a machine shared with
+// other work the CPU time shows what the wall time owes to waiting for a core.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+// One call of run.
+Timing Measure(const std::function<void()>& run);
+// The medians of runs calls of run; prepare runs before each call, untimed.
+Timing MedianTiming(const std::function<void()>& run, int runs = 5, const std::function<void()>& prepare = {});
+
+// The machine's load as /proc/loadavg gives it (1, 5 and 15 minutes, runnable/all tasks).
+QByteArray LoadAverage();
 
 } // namespace BenchData

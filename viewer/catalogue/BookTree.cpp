@@ -3,6 +3,7 @@
 #include "catalogue/BilingualName.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/frmExplore.h"
+#include "common/PageBuilds.h"
 #include "common/TextRules.h"
 #include "controls/ImageLists.h"
 #include "controls/KeyedTree.h"
@@ -12,9 +13,12 @@
 #include "controls/ScrollArea.h"
 #include "controls/Shape.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "drawing/PictureNotice.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <cmath>
@@ -25,7 +29,7 @@ namespace {
 
 QString Text(const Recordset& records, const char* column)
 {
-    return TextRules::DisplayText(records.Fields(QString::fromUtf8(column)));
+    return TextRules::DisplayText(FieldOrNull(records, QString::fromUtf8(column)));
 }
 
 // Runs one step of the tree filling; a failure skips that step only, so the rest of the tree is still built.
@@ -103,7 +107,13 @@ bool ShowCover(frmExplore& w, const QString& folder)
     PictureBox& img = *w.imgMain;
     img.SetStretch(true);
     img.RemovePicture();
-    if (!img.LoadPicture(CatalogueFiles::Find(folder, CatalogueFiles::Cover))) return false;
+    const QString cover = CatalogueFiles::Find(folder, CatalogueFiles::Cover);
+    if (!img.LoadPicture(cover)) {
+        // A cover that is there but refused (damaged, or claiming a huge size) says why; none is no news.
+        const QString why = img.CurrentPicture().Why();
+        if (QFileInfo(cover).isFile() && !why.isEmpty()) PictureNotice::Show(w, QDir::toNativeSeparators(cover), why);
+        return false;
+    }
     img.SetStretch(false);
     img.SetStretch(true);
     img.Move(0, 0);
@@ -142,6 +152,8 @@ void LimitCoverSize(float& width, float& height)
 void OpenSelectedCatalogue(frmExplore& w)
 {
     const QPointer<frmExplore> guard(&w);
+    if (PageBuilds::Deferred(QStringLiteral("book"), [guard] { if (guard) OpenSelectedCatalogue(*guard); })) return;
+    const PageBuilds::Building building;
     w.S1->SetContentHeight(0);
     w.S1->SetContentWidth(0);
     QCoreApplication::processEvents();

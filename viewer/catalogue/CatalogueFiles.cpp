@@ -15,4 +15,13 @@ QString Find(const QString& folder, const QString& name)
     return exact;
 }
 
+SearchIndex::FileState DatabaseState(const QString& folder, QString& file)
+{
+    file = folder + Database;
+    SearchIndex::FileState state = SearchIndex::StateOf(file);
+    if (state.isFile) return state;
+    file = Find(folder, Database);
+    return SearchIndex::StateOf(file);
+}
+
 } // namespace CatalogueFiles

@@ -1,6 +1,8 @@
 // The fixed file names inside a catalogue folder.
 #pragma once
 
+#include "data/SearchIndex.h"
+
 #include <QString>
 
 namespace CatalogueFiles {
@@ -19,5 +21,9 @@ inline QString DrawingPicture(const QString& file)
 // name differs only in letter case (catalogues are often copied from case-insensitive disks), else the exact
 // name (missing).
 QString Find(const QString& folder, const QString& name);
+
+// The catalogue database of folder as Find gives it (set into file) and its state, with one stat when the
+// name is exact.
+SearchIndex::FileState DatabaseState(const QString& folder, QString& file);
 
 } // namespace CatalogueFiles

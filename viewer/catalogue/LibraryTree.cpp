@@ -9,10 +9,13 @@
 #include "controls/KeyedTree.h"
 #include "controls/PaintThrottle.h"
 #include "controls/ScrollArea.h"
-#include "data/DataAccess.h"
 #include "controls/Notice.h"
+#include "data/CatalogueRoot.h"
+#include "data/DataAccess.h"
+#include "data/SearchIndex.h"
 #include "drawing/DrawingPage.h"
 #include "drawing/MouseTools.h"
+#include "search/IndexUpdater.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,23 +28,13 @@ namespace {
 
 constexpr qint64 kRepaintMs = 100;
 
-struct RootRow {
-    QString libraryPath, key, name;
-};
-
 // The Root row of one catalogue database; false when the file cannot be opened or read, or has no Root row.
-bool ReadRootRow(const QString& databasePath, RootRow& row)
+bool ReadRootRow(const QString& databasePath, CatalogueRoot& row)
 {
     try {
         Connection connection;
         connection.Open(DatabaseConnectionText(databasePath));
-        Recordset records;
-        records.Open(QStringLiteral("Select * from tblBook where 级 ='Root' "), connection);
-        if (records.Eof()) return false;
-        row.libraryPath = TextRules::DisplayText(records.Fields(QStringLiteral("归属")));
-        row.key = TextRules::DisplayText(records.Fields(QStringLiteral("图号")));
-        row.name = TextRules::DisplayText(records.Fields(QStringLiteral("名称"))).toUpper();
-        return true;
+        return ReadCatalogueRoot(connection, row);
     } catch (const std::exception&) {
         return false;
     }
@@ -69,7 +62,7 @@ bool ParseLibraryPath(const QString& path, QVector<Series>& series)
 
 QString NodeText(const QString& name, bool english) { return english ? EnglishPart(name) : name; }
 
-void AddCatalogue(KeyedTree& tree, const QString& folder, const RootRow& row, bool english)
+void AddCatalogue(KeyedTree& tree, const QString& folder, const CatalogueRoot& row, bool english)
 {
     QVector<Series> series;
     QString parentKey;
@@ -82,7 +75,7 @@ void AddCatalogue(KeyedTree& tree, const QString& folder, const RootRow& row, bo
             parentKey = s.key;
         }
     }
-    if (QTreeWidgetItem* node = tree.Add(parentKey, row.key, NodeText(row.name, english), TreePicture::Catalogue))
+    if (QTreeWidgetItem* node = tree.Add(parentKey, row.key, NodeText(row.name.toUpper(), english), TreePicture::Catalogue))
         KeyedTree::SetTag(node, folder);
 }
 
@@ -102,16 +95,32 @@ void BuildLibraryTree(const QString& dataPath, KeyedTree* tree)
     const QPointer<KeyedTree> guard(tree);
     const bool english = ModExplor::IsEnglish();
     const QStringList names = ListSubfolders(dataPath);
+    // The Root rows the search index read from files that have not changed since: no database is opened
+    // for them.
+    QHash<QString, SearchIndex::Entry> known;
+    if (std::unique_ptr<SearchIndex::Index> index = SearchIndex::Index::OpenForReading()) {
+        try {
+            known = index->Entries();
+        } catch (const DataError&) {
+            known.clear();
+        }
+    }
     // Pending events run before every catalogue; the tree repaints only a few times a second while it grows.
     PaintThrottle throttle(tree, kRepaintMs);
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         throttle.Step([] { QCoreApplication::processEvents(); });
         if (!guard) return;
         const QString folder = dataPath + names[i] + QLatin1Char('/');
-        const QString database = CatalogueFiles::Find(folder, CatalogueFiles::Database);
-        if (!QFileInfo(database).isFile()) continue;
-        RootRow row;
-        if (ReadRootRow(database, row)) AddCatalogue(*tree, folder, row, english);
+        QString database;
+        const SearchIndex::FileState state = CatalogueFiles::DatabaseState(folder, database);
+        if (!state.isFile) continue;
+        const auto entry = known.constFind(folder);
+        CatalogueRoot row;
+        if (entry != known.constEnd() && entry->FreshFor(database, state)) {
+            if (entry->hasRoot) AddCatalogue(*tree, folder, entry->root, english);
+        } else if (ReadRootRow(database, row)) {
+            AddCatalogue(*tree, folder, row, english);
+        }
     }
 }
 
@@ -130,6 +139,7 @@ void RefreshLibrary(frmExplore& window)
     BuildLibraryTree(ModExplor::DataPath, window.TVbooks);
     if (!guard) return;
     if (window.TVbooks->Count() == 0) window.lbLibraryNotice->Show(EmptyLibraryText(ModExplor::DataPath));
+    IndexUpdater::Start(ModExplor::DataPath);
     window.repaint();
     window.S1->SetContentHeight(0);
     window.S1->SetContentWidth(0);

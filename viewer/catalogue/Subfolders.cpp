@@ -15,8 +15,13 @@ QStringList ListSubfolders(const QString& folder)
     while (dirent* entry = readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..") continue;
-        struct stat st;
-        if (stat((base + name).constData(), &st) == 0 && S_ISDIR(st.st_mode)) names << QFile::decodeName(name);
+        // The entry's type from the listing where the file system gives it; a link is followed.
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            folder = stat((base + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folder) names << QFile::decodeName(name);
     }
     closedir(dir);
     return names;

@@ -1,13 +1,16 @@
 #include "common/Dialogs.h"
+#include "common/PageBuilds.h"
 #include "common/ProductTexts.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <utility>
 
 namespace Dialogs {
 
@@ -15,6 +18,7 @@ namespace {
 bool scripted = false;
 QQueue<QVariant> answers;
 QList<Script::Shown> record;
+std::function<void()> whileShown;
 
 bool TakeAnswer(QVariant& answer)
 {
@@ -29,7 +33,8 @@ void Enable() { scripted = true; }
 void Disable() { scripted = false; Clear(); }
 bool Enabled() { return scripted; }
 void Push(const QVariant& answer) { answers.enqueue(answer); }
-void Clear() { answers.clear(); record.clear(); }
+void Clear() { answers.clear(); record.clear(); whileShown = nullptr; }
+void WhileShown(std::function<void()> action) { whileShown = std::move(action); }
 const QList<Shown>& Record() { return record; }
 QStringList Prompts()
 {
@@ -44,8 +49,14 @@ int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* pa
     const QString caption = title.isEmpty() ? ProductTexts::ProgramTitle : title;
     const bool yesNo = (buttons & 7) == YesNo;
     const bool okCancel = (buttons & 7) == OkCancel;
+    if ((buttons & 7) == OkOnly && PageBuilds::Running()) {
+        const QPointer<QWidget> owner(parent);
+        PageBuilds::AfterBuilds([=] { MsgBox(prompt, buttons, title, owner ? owner.data() : nullptr); });
+        return Ok;
+    }
     if (scripted) {
         record.append({QStringLiteral("MsgBox"), prompt, caption, buttons, QString()});
+        if (whileShown) std::exchange(whileShown, nullptr)();
         QVariant a;
         if (TakeAnswer(a) && a.isValid() && !a.isNull()) return a.toInt();
         return yesNo ? No : okCancel ? Cancel : Ok;

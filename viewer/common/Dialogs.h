@@ -17,7 +17,8 @@ enum Buttons { OkOnly = 0, OkCancel = 1, YesNo = 4, Exclamation = 48, Question =
                DefaultButton2 = 256 };   // the second button (No, Cancel) answers Enter
 enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
-// Shows a message; an empty title gives the program's title. Returns the Answer pressed.
+// Shows a message; an empty title gives the program's title. Returns the Answer pressed. A message that only
+// informs (OK alone) asked for while a page or tree is being built is shown once the build has ended.
 int MsgBox(const QString& prompt, int buttons = OkOnly, const QString& title = QString(), QWidget* parent = nullptr);
 
 // Asks for a text. Returns false when the user cancels (text is then empty).
@@ -48,6 +49,8 @@ void Clear();                       // drops queued answers and the record of sh
 struct Shown { QString kind; QString prompt; QString title; int buttons = 0; QString defaultText; QString startPath; };
 const QList<Shown>& Record();       // every box shown since the last Clear
 QStringList Prompts();              // the prompts of Record(), in order
+// Runs action once while the next box is open, as a user acting in its event loop would.
+void WhileShown(std::function<void()> action);
 } // namespace Script
 
 } // namespace Dialogs

@@ -38,6 +38,9 @@ private:
 // The kind of failure an SQLite result code stands for.
 DataFailure SqliteFailure(int resultCode);
 
+// The value of a result column of a stepped statement: Null is a null QVariant, numbers stay numbers.
+QVariant ColumnValue(sqlite3_stmt* stmt, int column);
+
 // A value put into a query text between single quotes: every single quote doubled.
 QString SqlText(const QString& value);
 

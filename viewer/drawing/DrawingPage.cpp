@@ -4,6 +4,7 @@
 #include "catalogue/BilingualName.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/frmExplore.h"
+#include "common/PageBuilds.h"
 #include "common/TextRules.h"
 #include "controls/KeyedTree.h"
 #include "controls/PictureArray.h"
@@ -13,16 +14,19 @@
 #include "controls/Shape.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
 #include "drawing/PictureNotice.h"
 #include "drawing/ReadAhead.h"
 #include "drawing/Zoom.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/PictureReasons.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidgetItem>
 #include <cmath>
 
@@ -30,8 +34,8 @@ namespace DrawingPage {
 
 namespace {
 const QString kDrawingTag = QStringLiteral("D1");
-// Counts page loads: a load that finds it changed after letting events run was superseded.
-int pageCount = 0;
+// Page loads wait for each other (PageBuilds); a later one waiting makes the running one drop its picture.
+const QString kPageBuild = QStringLiteral("page");
 
 struct Column {
     const char* bilingual;
@@ -114,26 +118,26 @@ void FillParts(frmExplore& frm, const QString& drawingNumber, bool english)
     const BasketAdd::Presence basket(drawingNumber);
     int counter = 1;
     for (; !rs.Eof(); rs.MoveNext(), ++counter) {
-        const QString part = Trimmed(rs.Fields(QStringLiteral("图号")));
-        const QString serial = Trimmed(rs.Fields(QStringLiteral("序号")));
-        const QVariant price = rs.Fields(QStringLiteral("价格"));
-        const double quantity = TextRules::NumericValue(rs.Fields(QStringLiteral("数量")));
-        const double weight = TextRules::NumericValue(rs.Fields(QStringLiteral("单重")));
+        const QString part = Trimmed(FieldOrNull(rs, QStringLiteral("图号")));
+        const QString serial = Trimmed(FieldOrNull(rs, QStringLiteral("序号")));
+        const QVariant price = FieldOrNull(rs, QStringLiteral("价格"));
+        const double quantity = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("数量")));
+        const double weight = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("单重")));
         const int icon = basket.IsInBasket(part, serial) ? 1 : 2;
         ReportList& list = *frm.LVpart;
         const int row = AddRow(list, QStringLiteral("B") + part + serial, serial, icon);
         list.SetSubItem(row, PartNumber, part);
-        list.SetSubItem(row, Name, ShownName(rs.Fields(QStringLiteral("名称")), english));
-        list.SetSubItem(row, Quantity, Trimmed(rs.Fields(QStringLiteral("数量"))));
-        if (counter - 1 < frm.PartNames.size()) frm.PartNames[counter - 1] = Text(rs.Fields(QStringLiteral("名称")));
+        list.SetSubItem(row, Name, ShownName(FieldOrNull(rs, QStringLiteral("名称")), english));
+        list.SetSubItem(row, Quantity, Trimmed(FieldOrNull(rs, QStringLiteral("数量"))));
+        if (counter - 1 < frm.PartNames.size()) frm.PartNames[counter - 1] = Text(FieldOrNull(rs, QStringLiteral("名称")));
         list.SetSubItem(row, UnitPrice, Text(price));
         list.SetSubItem(row, TotalPrice, TextRules::DecimalText(TextRules::NumericValue(price) * quantity));
         list.SetSubItem(row, UnitWeight, TextRules::DecimalText(weight));
         list.SetSubItem(row, TotalWeight, TextRules::DecimalText(weight * quantity));
         list.SetSubItem(row, Assembly, drawingNumber);
         list.SetSubItem(row, RowNumber, QString::number(counter));
-        const double x = TextRules::NumericValue(rs.Fields(QStringLiteral("x")));
-        const double y = TextRules::NumericValue(rs.Fields(QStringLiteral("y")));
+        const double x = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("x")));
+        const double y = TextRules::NumericValue(FieldOrNull(rs, QStringLiteral("y")));
         list.SetSubItem(row, X, TextRules::DecimalText(x));
         list.SetSubItem(row, Y, TextRules::DecimalText(y));
 
@@ -166,7 +170,7 @@ void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QStrin
         frm.NaturalHeight = 0;
         const QString why = picture.Why();
         PictureNotice::Show(frm, QDir::toNativeSeparators(path.isEmpty() ? named : path),
-                            why.isEmpty() ? PictureNotice::ReasonFor(path) : why);
+                            why.isEmpty() ? PictureReasons::Missing() : why);
         return;
     }
     frm.imgMain->SetPicture(picture);
@@ -180,8 +184,9 @@ void ShowPicture(frmExplore& frm, const QFuture<Picture>& decoding, const QStrin
     frm.mnuTools_Shi_Click();
 }
 
-// False when another page was loaded while this one let events run: this page's picture is then dropped.
-bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder, int page)
+// False when another page load waits (asked for while this one let events run): this page's picture is
+// then dropped.
+bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& catalogueFolder)
 {
     ModExplor::CurrentBookPath = CatalogueFiles::Find(catalogueFolder, CatalogueFiles::Database);
     ModExplor::BookConnectionString = DatabaseConnectionText(ModExplor::CurrentBookPath);
@@ -203,7 +208,7 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
     FillParts(frm, drawingNumber, ModExplor::IsEnglish());
     // The list goes on screen before the picture is waited for.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (page != pageCount) return false;
+    if (PageBuilds::Waits(kPageBuild)) return false;
     ModExplor::BookRecordset = std::make_shared<Recordset>();
     Recordset& rs = *ModExplor::BookRecordset;
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
@@ -211,7 +216,7 @@ bool FillPage(frmExplore& frm, const QString& drawingNumber, const QString& cata
             *ModExplor::BookConnection, 1, 3);
     if (rs.RecordCount() > 0)
         ShowPicture(frm, decoding, picture,
-                    catalogueFolder + CatalogueFiles::DrawingPicture(Text(rs.Fields(QStringLiteral("文件"))).trimmed()));
+                    catalogueFolder + CatalogueFiles::DrawingPicture(Text(FieldOrNull(rs, QStringLiteral("文件"))).trimmed()));
     rs.Close();
     return true;
 }
@@ -223,7 +228,7 @@ QString DrawingPictureFile(Connection& connection, const QString& catalogueFolde
     rs.Open(QStringLiteral("Select * from tblBook where 级 = 'D1' and 图号='") + SqlText(drawingNumber) +
                 QStringLiteral("'"),
             connection, 1, 3);
-    const QString path = rs.RecordCount() > 0 ? PictureFile(catalogueFolder, Text(rs.Fields(QStringLiteral("文件")))) : QString();
+    const QString path = rs.RecordCount() > 0 ? PictureFile(catalogueFolder, Text(FieldOrNull(rs, QStringLiteral("文件")))) : QString();
     rs.Close();
     return path;
 }
@@ -264,7 +269,10 @@ void Clear(frmExplore& frm)
 
 void Load(frmExplore& frm)
 {
-    const int page = ++pageCount;
+    // A click that arrives while a page or the book tree is being built is answered once that build is done.
+    const QPointer<frmExplore> self(&frm);
+    if (PageBuilds::Deferred(kPageBuild, [self] { if (self) Load(*self); })) return;
+    const PageBuilds::Building building;
     frm.S1->SetContentHeight(0);
     frm.S1->SetContentWidth(0);
     QCoreApplication::processEvents();
@@ -279,7 +287,7 @@ void Load(frmExplore& frm)
     const QString drawingNumber = KeyedTree::Key(node).mid(1);
     const QString catalogueFolder = KeyedTree::Tag(frm.TVbooks->SelectedNode());
     try {
-        if (!FillPage(frm, drawingNumber, catalogueFolder, page)) return;
+        if (!FillPage(frm, drawingNumber, catalogueFolder)) return;
     } catch (const std::exception&) {
         // A catalogue that cannot be read shows what was listed before the failure, without a picture.
     }

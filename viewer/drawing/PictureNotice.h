@@ -1,6 +1,6 @@
 // The drawing area's notice for a picture that cannot be shown: the file's name and why, in the interface's
-// language. Whoever loads a picture for the drawing area passes its own reason text; the common reasons
-// are here.
+// language. Whoever loads a picture for the drawing area passes its reason: the picture's own (Picture::Why,
+// one of PictureReasons for a raster picture), or PictureReasons::Missing when no file was found.
 #pragma once
 
 #include <QString>
@@ -8,14 +8,6 @@
 class frmExplore;
 
 namespace PictureNotice {
-
-// The reasons, in the interface's language.
-QString Missing();
-QString NotAPicture();
-QString TooLarge();
-
-// Why Picture::Load gave nothing for this file: one of the reasons above.
-QString ReasonFor(const QString& path);
 
 // The notice's text: the file and the reason.
 QString Text(const QString& file, const QString& reason);

@@ -1,6 +1,7 @@
 #include "import/PriceImport.h"
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
+#include "data/SearchIndex.h"
 
 #include <cmath>
 
@@ -92,5 +93,7 @@ QVector<int> UpdateCataloguePrices(const QString& databasePath, const QVector<Pr
     }
     transaction.Commit();
     catalogue.Close();
+    // The file may keep its size and, within the clock's granularity, its time: the index is told.
+    SearchIndex::MarkChanged(databasePath);
     return rows;
 }

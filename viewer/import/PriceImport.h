@@ -35,6 +35,7 @@ PriceList ReadPriceList(Recordset& sheet);
 // "Update tblBook set 价格=? where 图号=?" per row, in order, so a later row for the same part wins. Creates
 // the index on 图号 when the catalogue has none, so each statement finds its rows without a scan.
 // rowDone(n) is called after the n-th update. Returns, for each update, the number of part rows it gave the
-// price. Throws DataError when the catalogue cannot be updated.
+// price. Marks the catalogue changed in the search index. Throws DataError when the catalogue cannot be
+// updated.
 QVector<int> UpdateCataloguePrices(const QString& databasePath, const QVector<PriceUpdate>& updates,
                                    const std::function<void(int)>& rowDone = {});

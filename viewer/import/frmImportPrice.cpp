@@ -1,4 +1,5 @@
 #include "import/frmImportPrice.h"
+#include "search/IndexUpdater.h"
 #include "ModExplor.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/Subfolders.h"
@@ -278,6 +279,8 @@ void frmImportPrice::RunImport(ImportOutcome& outcome)
             PumpEvents(true);
         }
         if (folders.isEmpty()) PgBar1->setValue(1);
+        // The changed catalogues are read into the search index again.
+        IndexUpdater::Start(data);
     }
 
     outcome.upgraded = JetFiles::TakeUpgradedOriginals();

@@ -2,6 +2,7 @@
 
 #include "ModExplor.h"
 #include "common/HelperPrograms.h"
+#include "common/InLanguage.h"
 #include "pictures/MetafileHeader.h"
 
 #include <QDateTime>
@@ -27,11 +28,6 @@ QString converterOverride;
 
 // A converted drawing larger than this is not a catalogue drawing but a runaway.
 constexpr qint64 kMaxSvgBytes = qint64(256) << 20;
-
-QString Text(const char* chinese, const char* english)
-{
-    return ModExplor::IsEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
-}
 
 // ---- The converted drawings kept: the most recently used first, bounded by the size of their SVG.
 
@@ -102,14 +98,14 @@ Conversion Convert(const QString& path)
 {
     const QString program = ConverterPath();
     if (!QFileInfo(program).isExecutable())
-        return Failed(Text("找不到图元文件转换程序（%1）", "the metafile converter is missing (%1)").arg(program));
+        return Failed(InLanguage("找不到图元文件转换程序（%1）", "the metafile converter is missing (%1)").arg(program));
     QProcess process;
     process.setProgram(program);
     process.setArguments({QFileInfo(path).absoluteFilePath()});
     process.start(QIODevice::ReadOnly);
     QDeadlineTimer deadline(timeLimitMs);
     if (!process.waitForStarted(int(deadline.remainingTime())))
-        return Failed(Text("图元文件转换程序无法启动", "the metafile converter cannot be started"));
+        return Failed(InLanguage("图元文件转换程序无法启动", "the metafile converter cannot be started"));
     QByteArray svg;
     bool tooLarge = false;
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
@@ -123,12 +119,12 @@ Conversion Convert(const QString& path)
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(-1);
-        if (tooLarge) return Failed(Text("图元文件过大，无法绘制", "the metafile is too large to draw"));
-        return Failed(Text("绘制图元文件超时，文件可能已损坏", "drawing the metafile took too long; the file may be damaged"));
+        if (tooLarge) return Failed(InLanguage("图元文件过大，无法绘制", "the metafile is too large to draw"));
+        return Failed(InLanguage("绘制图元文件超时，文件可能已损坏", "drawing the metafile took too long; the file may be damaged"));
     }
     svg += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit)
-        return Failed(Text("图元文件转换程序在此文件上中止，文件可能已损坏",
+        return Failed(InLanguage("图元文件转换程序在此文件上中止，文件可能已损坏",
                            "the metafile converter stopped on this file; it may be damaged"));
     constexpr int kLibwmfUnavailable = 4;
     if (process.exitCode() == kLibwmfUnavailable) return Conversion{{}, {}, true};
@@ -236,12 +232,12 @@ Picture Load(const QString& path, const QByteArray& bytes)
     if (conversion.svg.isEmpty()) return Picture::Unreadable(conversion.why);
     converted.renderer = std::make_shared<QSvgRenderer>(conversion.svg);
     if (!converted.renderer->isValid())
-        return Picture::Unreadable(Text("图元文件转换后的图形无法读取", "the converted drawing cannot be read"));
+        return Picture::Unreadable(InLanguage("图元文件转换后的图形无法读取", "the converted drawing cannot be read"));
     converted.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
     // The header's frame where it has one; a standard WMF's size is what the converter found.
     converted.natural = header.width > 0 ? QSize(header.width, header.height) : converted.renderer->defaultSize();
     if (converted.natural.isEmpty())
-        return Picture::Unreadable(Text("图元文件的大小为空", "the metafile's size is empty"));
+        return Picture::Unreadable(InLanguage("图元文件的大小为空", "the metafile's size is empty"));
     converted.bytes = conversion.svg.size();
     Keep(key, converted);
     return FromConverted(converted);

@@ -1,6 +1,8 @@
 #include "pictures/Picture.h"
 
 #include "pictures/MetafilePicture.h"
+#include "pictures/PictureReasons.h"
+#include "pictures/RasterHeader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,7 +12,7 @@
 
 namespace {
 // Qt refuses to decode pictures over its allocation limit (256 MB by default); keep it explicit so a
-// damaged or huge picture is treated as missing instead of exhausting memory.
+// damaged or huge picture is refused instead of exhausting memory.
 constexpr int kAllocationLimitMB = 256;
 // A copy at the shown size is kept only while it is this small; larger ones (a picture zoomed to nearly
 // its own size) are scaled at each paint as before.
@@ -43,11 +45,14 @@ QSize JpegReducedSize(QSize natural, QSize shown)
     return natural;
 }
 
-QByteArray ReadFile(const QString& path, bool& ok)
+Picture TooLarge() { return Picture::Unreadable(PictureReasons::TooLarge()); }
+Picture Damaged() { return Picture::Unreadable(PictureReasons::Damaged()); }
+
+// The raster formats catalogues hold; Qt's other readers (SVG, XPM, the portable bitmaps) are not offered a
+// file whose name says nothing.
+bool IsCatalogueFormat(const QByteArray& format)
 {
-    QFile file(path);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
+    return format == "png" || format == "jpeg" || format == "gif" || format == "bmp" || format == "ico";
 }
 
 } // namespace
@@ -109,11 +114,20 @@ Picture Picture::Load(const QString& path) { return Load(path, ShownSize()); }
 
 Picture Picture::Load(const QString& path, const ShownSize& shownSize)
 {
-    bool ok = false;
-    const QByteArray bytes = ReadFile(path, ok);
-    if (!ok) return Picture();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Unreadable(PictureReasons::Missing());
+    // A file larger than any picture Qt may decode is not read into memory at all.
+    if (file.size() > qint64(kAllocationLimitMB) << 20) return TooLarge();
+    const QByteArray bytes = file.readAll();
     // Qt's readers do not know metafiles; they are converted in a child process (MetafilePicture).
     if (MetafilePicture::IsMetafile(bytes)) return MetafilePicture::Load(path, bytes);
+    // Every decode (the page's, the read-ahead's, a cover's, the full one a reduced picture asks for) comes
+    // here: a header that lies is refused before a decoder allocates what it claims.
+    switch (RasterHeader::Check(bytes)) {
+    case RasterHeader::Verdict::Damaged: return Damaged();
+    case RasterHeader::Verdict::TooLarge: return TooLarge();
+    case RasterHeader::Verdict::Plausible: break;
+    }
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kAllocationLimitMB); });
     QBuffer buffer;
@@ -123,13 +137,18 @@ Picture Picture::Load(const QString& path, const ShownSize& shownSize)
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
 
+    if (!IsCatalogueFormat(reader.format())) return Unreadable(PictureReasons::NotAPicture());
+    // The size from the header alone, before the decoder allocates for the pixels.
     const QSize natural = reader.size();
+    if (RasterHeader::TooLarge(natural)) return TooLarge();
     const QSize shown = shownSize && natural.isValid() ? shownSize(natural) : QSize();
-    const bool withinLimit = qint64(natural.width()) * natural.height() * 4 <= qint64(kAllocationLimitMB) << 20;
-    const QSize reduced = reader.format() == "jpeg" && withinLimit ? JpegReducedSize(natural, shown) : natural;
+    const QSize reduced = reader.format() == "jpeg" ? JpegReducedSize(natural, shown) : natural;
     if (reduced != natural) reader.setScaledSize(reduced);
     const QImage image = reader.read();
-    if (image.isNull()) return Picture();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::UnsupportedFormatError) return Unreadable(PictureReasons::NotAPicture());
+        return Damaged();
+    }
 
     Picture p = FromImage(image);
     Raster& r = *p.raster_;

@@ -17,8 +17,8 @@ class Picture {
 public:
     Picture() = default;
 
-    // An empty picture when the file is missing, is not a picture, or is too large to decode; a metafile that
-    // cannot be drawn says why (Why).
+    // An empty picture that says why when the file is missing, is not a picture, is damaged, or is too large
+    // to decode (refused from its header, before anything is allocated for its pixels).
     static Picture Load(const QString& path);
     // The same, for showing at the size (device pixels) shownSize gives for the natural size: the copy at
     // that size is made here, and a JPEG shown at half its size or less is decoded reduced (its own scaled

@@ -10,6 +10,8 @@
 #include "controls/WidgetHelpers.h"
 #include "common/TextRules.h"
 #include "data/DataAccess.h"
+#include "data/OptionalFields.h"
+#include "search/IndexedSearch.h"
 #include "search/SearchJump.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmQuery::frmQuery()
@@ -71,6 +74,14 @@ frmQuery::frmQuery()
     layout->addWidget(frm2, 1);
     layout->addWidget(Command1, 0, Qt::AlignRight);
 
+    // Search as the user types: once typing pauses, and again when exact matching is switched.
+    typingPause_ = new QTimer(this);
+    typingPause_->setSingleShot(true);
+    typingPause_->setInterval(TypingPauseMs);
+    connect(typingPause_, &QTimer::timeout, this, &frmQuery::txtInput_Pause);
+    for (QLineEdit* input : {txtNO, txtName})
+        connect(input, &QLineEdit::textEdited, typingPause_, qOverload<>(&QTimer::start));
+    connect(chk1, &QCheckBox::clicked, typingPause_, qOverload<>(&QTimer::start));
     connect(cmdQuery, &QPushButton::clicked, this, &frmQuery::cmdQuery_Click);
     connect(Command1, &QPushButton::clicked, this, &frmQuery::Command1_Click);
     connect(lvResult, &ReportList::DblClick, this, &frmQuery::lvResult_DblClick);
@@ -109,10 +120,31 @@ QString frmQuery::BuildQueryText(const QString& partNumber, const QString& name,
     return sql;
 }
 
-void frmQuery::cmdQuery_Click()
+void frmQuery::cmdQuery_Click() { RunSearch(false); }
+
+void frmQuery::txtInput_Pause() { RunSearch(true); }
+
+void frmQuery::RunSearch(bool asYouType)
 {
     // The window lets events run between catalogues, so a second start could arrive mid-search.
     if (searching_) return;
+    typingPause_->stop();
+    const SearchIndex::Terms terms{txtNO->text().trimmed(), txtName->text().trimmed(), chk1->isChecked()};
+    const bool blank = terms.number.isEmpty() && terms.name.isEmpty();
+    const QStringList folders = blank ? QStringList() : ListSubfolders(ModExplor::DataPath);
+    std::optional<IndexedSearch> indexed;
+    if (!blank) indexed.emplace(terms);
+    if (asYouType && !blank) {
+        // As the user types, only the index answers quickly enough: with a catalogue it does not know as it
+        // is now, the search waits for Enter.
+        QStringList paths;
+        for (const QString& name : folders) paths << ModExplor::DataPath + name + QLatin1Char('/');
+        if (!indexed->AllFresh(paths)) {
+            lbHits->setText(ModExplor::IsEnglish() ? QStringLiteral("Press Enter or Query to search.")
+                                                   : QStringLiteral("请按回车键或“查询”按钮开始查询。"));
+            return;
+        }
+    }
     lvResult->RemoveAllColumns();
     lvResult->AddColumn(QStringLiteral("NO."), 500);
     lvResult->AddColumn(QStringLiteral("图号(PART NO.)"), 1500);
@@ -124,7 +156,7 @@ void frmQuery::cmdQuery_Click()
     lvResult->AddColumn(QStringLiteral("图序号(Fig. No.)"), 900);
     lbLimit->setVisible(false);
     lbHits->clear();
-    if (txtNO->text().trimmed().isEmpty() && txtName->text().trimmed().isEmpty()) return;
+    if (blank) return;
 
     QueryText = BuildQueryText(txtNO->text(), txtName->text(), chk1->isChecked());
     HitNumber = 1;
@@ -132,13 +164,13 @@ void frmQuery::cmdQuery_Click()
     stop_ = false;
     searching_ = true;
     QPointer<frmQuery> self(this);
-    const QStringList folders = ListSubfolders(ModExplor::DataPath);
     {
         PaintThrottle throttle(lvResult);
         for (int i = folders.size() - 1; i >= 0; --i) {
             throttle.Step([] { QCoreApplication::processEvents(); });
             if (!self || stop_ || full_) break;
-            SearchFolder(ModExplor::DataPath + folders[i] + QLatin1Char('/'));
+            const QString folder = ModExplor::DataPath + folders[i] + QLatin1Char('/');
+            if (!SearchIndexed(*indexed, folder)) SearchFolder(folder);
         }
     }
     if (!self) return;
@@ -162,14 +194,52 @@ void frmQuery::ShowHitCount()
     else lbHits->setText(QStringLiteral("找到 %1 条结果").arg(hits));
 }
 
-// The catalogue's name from its Root row, in the interface's language.
+// The catalogue's name as the list shows it: the 名称 of its Root row, in the interface's language.
+static QString CatalogueTitle(const QVariant& name)
+{
+    const QString text = TextRules::DisplayText(name).trimmed();
+    return ModExplor::IsEnglish() ? EnglishPart(text) : text;
+}
+
+// The catalogue's name from its Root row.
 static QString CatalogueName(Connection& connection)
 {
     Recordset root;
     root.Open(QStringLiteral("Select 名称 from tblBook where 级 = 'Root'"), connection);
-    const QString name = root.Eof() ? QString() : TextRules::DisplayText(root.Fields(QStringLiteral("名称"))).trimmed();
+    const QVariant name = root.Eof() ? QVariant() : FieldOrNull(root, QStringLiteral("名称"));
     root.Close();
-    return ModExplor::IsEnglish() ? EnglishPart(name) : name;
+    return CatalogueTitle(name);
+}
+
+bool frmQuery::AddHit(const HitRow& hit)
+{
+    if (HitNumber <= 0) {   // the 16-bit counter is past its last value
+        full_ = true;
+        return false;
+    }
+    const QString number = QString::number(HitNumber);
+    const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
+    lvResult->SetSubItem(row, PartColumn, hit.number.toString().trimmed());
+    lvResult->SetSubItem(row, NameColumn, hit.name.toString().trimmed());
+    lvResult->SetSubItem(row, TypeColumn, hit.type.toString());
+    lvResult->SetSubItem(row, CatalogueColumn, hit.catalogue);
+    lvResult->SetSubItem(row, PathColumn, hit.path);
+    lvResult->SetSubItem(row, ParentColumn, hit.parent.toString().trimmed());
+    lvResult->SetSubItem(row, FigureColumn, hit.figure.toString().trimmed());
+    HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
+    return true;
+}
+
+bool frmQuery::SearchIndexed(IndexedSearch& indexed, const QString& folder)
+{
+    const std::optional<SearchIndex::Entry> entry = indexed.Fresh(folder);
+    if (!entry || !entry->rows) return false;
+    const QString path = folder + QStringLiteral("book.sd");
+    const QString catalogue = CatalogueTitle(entry->title);
+    // One more than the list can take, so a full list is noticed as the search of the file notices it.
+    return indexed.Hits(*entry, MaxHits + 1, [&](const SearchIndex::Hit& hit) {
+        return AddHit({hit.number, hit.name, entry->typeId, catalogue, path, hit.parent, hit.serial});
+    });
 }
 
 void frmQuery::SearchFolder(const QString& folder)
@@ -185,21 +255,8 @@ void frmQuery::SearchFolder(const QString& folder)
         BookRecordset = std::make_shared<Recordset>();
         BookRecordset->Open(QueryText, *BookConnection, 1, 3);
         while (!BookRecordset->Eof()) {
-            if (HitNumber <= 0) {   // the 16-bit counter is past its last value
-                full_ = true;
-                break;
-            }
-            const QString number = QString::number(HitNumber);
-            const int row = lvResult->AddRow(QStringLiteral("B") + number, number);
-            auto text = [&](const char* field) { return BookRecordset->Fields(QString::fromUtf8(field)).toString(); };
-            lvResult->SetSubItem(row, PartColumn, text("图号").trimmed());
-            lvResult->SetSubItem(row, NameColumn, text("名称").trimmed());
-            lvResult->SetSubItem(row, TypeColumn, text("CheXingID"));
-            lvResult->SetSubItem(row, CatalogueColumn, catalogue);
-            lvResult->SetSubItem(row, PathColumn, path);
-            lvResult->SetSubItem(row, ParentColumn, text("归属").trimmed());
-            lvResult->SetSubItem(row, FigureColumn, text("序号").trimmed());
-            HitNumber = HitNumber == MaxHits ? int16_t(-1) : int16_t(HitNumber + 1);
+            auto field = [&](const char* name) { return FieldOrNull(*BookRecordset, QString::fromUtf8(name)); };
+            if (!AddHit({field("图号"), field("名称"), field("CheXingID"), catalogue, path, field("归属"), field("序号")})) break;
             BookRecordset->MoveNext();
         }
         BookRecordset->Close();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 #include <cstdint>
 
 class QCheckBox;
@@ -9,8 +10,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class ReportList;
 class frmExplore;
+class IndexedSearch;
 
 class frmQuery : public QDialog {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     void SetEnglishCaptions();
 
     void cmdQuery_Click();
+    // Typing in txtNO or txtName paused (or chk1 was switched): the search runs when the index answers for
+    // every catalogue as it is now.
+    void txtInput_Pause();
     void Command1_Click();
     void lvResult_DblClick();
 
@@ -47,13 +53,26 @@ public:
     int16_t HitNumber = 0;
 
     static constexpr int MaxHits = 32767;
+    static constexpr int TypingPauseMs = 150;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void RunSearch(bool asYouType);
+    // One hit: the values as stored (the list trims them), the catalogue's name and its database file.
+    struct HitRow {
+        QVariant number, name, type;
+        QString catalogue, path;
+        QVariant parent, figure;
+    };
+    // Adds the hit's row, numbered HitNumber; false, adding nothing, when the list is full.
+    bool AddHit(const HitRow& hit);
+    // The hits of the catalogue of folder from the search index; false when the index cannot answer for it.
+    bool SearchIndexed(IndexedSearch& indexed, const QString& folder);
     void SearchFolder(const QString& folder);
     void ShowHitCount();
+    QTimer* typingPause_ = nullptr;
     bool searching_ = false;
     bool stop_ = false;
     bool full_ = false;

@@ -1,6 +1,7 @@
 // Opening a catalogue from the library tree: the book tree's nodes, the cover and its size limit, the failure
 // exits, and which clicks open anything.
 #include "Fixtures.h"
+#include "HostilePictures.h"
 #include "ModExplor.h"
 #include "TestSupport.h"
 #include "catalogue/BookTree.h"
@@ -8,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/Forms.h"
 #include "controls/KeyedTree.h"
+#include "controls/Notice.h"
 #include "controls/PictureArray.h"
 #include "controls/PictureBox.h"
 #include "controls/ReportList.h"
@@ -187,13 +189,22 @@ TEST_F(BookTreeTest, MissingOrBrokenCoverKeepsTheBookTreeAndClosesTheCatalogue)
 {
     const QString missing = Fixtures::AddToDataFolder(dir.path(), "missing", Book("M-1"));
     QFile::remove(missing + "Cover.gif");
-    const QString broken = Fixtures::AddToDataFolder(dir.path(), "broken", Book("B-1"));
-    QFile f(broken + "Cover.gif");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("GIF89a, then nothing a picture reader accepts");
-    f.close();
+    // Covers that are there but refused, the drawing area says why (a missing one is no news).
+    struct Broken { const char* key; QByteArray bytes; const char* notice; };
+    const Broken broken[] = {
+        // Its "screen size" is the text's bytes: 29740 x 26728 pixels.
+        {"B-1", "GIF89a, then nothing a picture reader accepts", "/Cover.gif：图片太大，无法显示。"},
+        {"B-0", QByteArray("GIF89a\x10\x00\x10\x00", 10), "/Cover.gif：图片文件已损坏。"},
+        {"B-2", HostilePictures::PngWithHugeTextChunk(), "/Cover.gif：图片文件已损坏。"},
+        {"B-3", HostilePictures::GifClaiming65535(), "/Cover.gif：图片太大，无法显示。"},
+    };
+    for (const Broken& b : broken) {
+        QFile f(Fixtures::AddToDataFolder(dir.path(), b.key, Book(b.key)) + "Cover.gif");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b.bytes);
+    }
 
-    for (const char* key : {"M-1", "B-1"}) {
+    for (const char* key : {"M-1", "B-0", "B-1", "B-2", "B-3"}) {
         SCOPED_TRACE(key);
         frmExplore* w = Open(key);
         EXPECT_NE(w->TVbook->Node("BE110"), nullptr);
@@ -202,6 +213,10 @@ TEST_F(BookTreeTest, MissingOrBrokenCoverKeepsTheBookTreeAndClosesTheCatalogue)
         EXPECT_EQ(w->S1->ContentHeight(), 0);
         ASSERT_TRUE(ModExplor::BookConnection);
         EXPECT_FALSE(ModExplor::BookConnection->IsOpen());
+        const QString shown = w->lbPictureNotice->isHidden() ? QString() : w->lbPictureNotice->text();
+        for (const Broken& b : broken)
+            if (qstrcmp(b.key, key) == 0) EXPECT_TRUE(shown.startsWith(QStringLiteral("无法显示图片 ")) && shown.endsWith(QString::fromUtf8(b.notice))) << shown.toStdString();
+        if (qstrcmp(key, "M-1") == 0) EXPECT_EQ(shown.toStdString(), "");
     }
     EXPECT_TRUE(Dialogs::Script::Record().isEmpty());
 }
@@ -280,4 +295,18 @@ TEST_F(BookTreeTest, OnlyMouseClicksInTheLibraryTreeOpenACatalogue)
     EXPECT_EQ(books.SelectedNode(), books.Node("D85-1"));
     ASSERT_NE(w->TVbook->Node("BC01"), nullptr);
     EXPECT_FALSE(w->TVbook->Node("BC01")->isExpanded());
+}
+
+TEST_F(BookTreeTest, ColumnsTheCatalogueLacksReadAsEmpty)
+{
+    const QString folder = Fixtures::AddToDataFolder(dir.path(), "d85", Book());
+    Connection db;
+    db.Open(DatabaseConnectionText(folder + "book.sd"));
+    for (const char* column : {"备注", "文件"})
+        db.Execute(QStringLiteral("alter table tblBook drop column ") + QString::fromUtf8(column));
+    db.Close();
+    frmExplore* w = Open("D85-1");
+    EXPECT_EQ(w->TVbook->Node("Root")->text(0), "推土机 D85 Bulldozer [版本:]");
+    EXPECT_EQ(Children(w->TVbook->Node("Root")), QStringList({"BC01", "BC02"}));
+    EXPECT_NE(w->TVbook->Node("BE110"), nullptr);
 }

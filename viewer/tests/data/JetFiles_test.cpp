@@ -7,6 +7,7 @@
 #include "data/JetFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -139,6 +140,15 @@ TEST_F(JetFilesTest, FilesTheConverterCannotReadFailToOpenWithoutLeavingAnything
     JetFiles::SetConverterPath(Script(dir, "crash.sh", "kill -SEGV $$"));
     EXPECT_EQ(ErrorOf([&] { JetFiles::ConvertedCopy(good); }), "the Jet file cannot be read; it may be damaged");
     EXPECT_EQ(CacheEntries(), before);
+
+    // A long value whose pages lead back into themselves: libmdb's own reader followed them without end (and
+    // grew its copy until the time limit); the converter is done with the file at once.
+    JetFiles::SetConverterPath(QString());
+    JetFiles::SetTimeLimit(20000);
+    QElapsedTimer timer;
+    timer.start();
+    ErrorOf([&] { JetFiles::ConvertedCopy(TestSupport::Fixture("../../../fuzz/jet/regressions/long-value-chain-loop.mdb")); });
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(JetFilesTest, UpgradeKeepsTheOriginalBesideAndPutsTheSqliteFileInPlace)

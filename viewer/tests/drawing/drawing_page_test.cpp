@@ -1,5 +1,7 @@
 // The drawing page: part list cells, hotspots, picture and best fit, and the faults a catalogue can carry.
 #include "DrawingWindow.h"
+#include "HostilePictures.h"
+#include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "controls/Twips.h"
 #include "data/DataAccess.h"
@@ -7,11 +9,14 @@
 #include "drawing/DrawingPage.h"
 #include "drawing/PictureNotice.h"
 #include "drawing/Zoom.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureReasons.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <cstdio>
 
 using namespace DrawingPage;
 
@@ -244,23 +249,18 @@ TEST_F(DrawingPageTest, PictureThatCannotBeShownLeavesTheListAndTitle)
         f.write(bytes);
     };
     // A bitmap header claiming 30000 x 30000 pixels: far over the decoder's allocation limit.
-    QByteArray huge("BM", 2);
-    auto le32 = [&huge](quint32 v) { for (int i = 0; i < 4; ++i) huge.append(char((v >> (8 * i)) & 0xff)); };
-    auto le16 = [&huge](quint16 v) { huge.append(char(v & 0xff)); huge.append(char(v >> 8)); };
-    le32(54 + 16); le32(0); le32(54); le32(40); le32(30000); le32(30000); le16(1); le16(24); le32(0); le32(0);
-    le32(2835); le32(2835); le32(0); le32(0);
-    huge.append(QByteArray(16, '\0'));
+    const QByteArray huge = HostilePictures::BmpClaiming(30000, 30000);
 
     const Case cases[] = {
-        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureNotice::Missing, ""},
-        {"missing, English", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureNotice::Missing, "1"},
+        {"missing", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureReasons::Missing, ""},
+        {"missing, English", [](const QString& f) { QFile::remove(f + "E100.rs_"); }, QString(), PictureReasons::Missing, "1"},
         {"not a picture", [&](const QString& f) { writeBytes(f + "E100.rs_", "this is not a picture"); }, QString(),
-         PictureNotice::NotAPicture, ""},
-        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureNotice::TooLarge, ""},
-        {"huge, English", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureNotice::TooLarge, "1"},
-        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif"), PictureNotice::Missing, ""},
-        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif"), PictureNotice::Missing, ""},
-        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif"), PictureNotice::Missing, ""},
+         PictureReasons::NotAPicture, ""},
+        {"huge", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureReasons::TooLarge, ""},
+        {"huge, English", [&](const QString& f) { writeBytes(f + "E100.rs_", huge); }, QString(), PictureReasons::TooLarge, "1"},
+        {"outside the folder", [](const QString&) {}, QStringLiteral("../outside/E100.gif"), PictureReasons::Missing, ""},
+        {"absolute", [](const QString&) {}, QStringLiteral("/tmp/E100.gif"), PictureReasons::Missing, ""},
+        {"backslashes upwards", [](const QString&) {}, QStringLiteral("..\\outside\\E100.gif"), PictureReasons::Missing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,4 +362,86 @@ TEST_F(DrawingPageTest, DrawingOfACatalogueOpenedFromTheLibrary)
     EXPECT_TRUE(frm->imgMain->HasPicture());
     EXPECT_EQ(frm->HotImg->UBound(), 3);
     EXPECT_TRUE(frm->HotImg->Element(2)->isVisible());
+}
+
+TEST_F(DrawingPageTest, BasketThatCannotBeOpenedIsToldOnceThePageIsBuilt)
+{
+    Open(Catalogue());
+    // A folder where the basket should be.
+    ASSERT_TRUE(QFile::remove(BasketStore::BasketPath()));
+    ASSERT_TRUE(QDir().mkpath(BasketStore::BasketPath()));
+    Dialogs::Script::Clear();
+    int rowsWhenShown = -1;
+    // The user clicks another drawing while the box is open; before, that second page load ran inside the
+    // first and freed the record set the first was walking.
+    Dialogs::Script::WhileShown([&] {
+        rowsWhenShown = frm->LVpart->Count();
+        frm->TVbook->Select(frm->TVbook->Node(QStringLiteral("BE110")));
+        frm->TVbook_Click();
+    });
+    Click(QStringLiteral("BE100"));
+    TestSupport::Settle();
+    ASSERT_EQ(Dialogs::Script::Prompts().size(), 1);
+    EXPECT_TRUE(Dialogs::Script::Prompts().first().contains(QStringLiteral("无法打开购物箱")));
+    EXPECT_EQ(rowsWhenShown, 3);                     // E100's page was whole when the box appeared
+    EXPECT_EQ(frm->lbTitle->text(), QStringLiteral("E110"));
+    ASSERT_EQ(frm->LVpart->Count(), 1);
+    EXPECT_EQ(frm->LVpart->SubItem(1, PartNumber), QStringLiteral("6D125-20"));
+    EXPECT_TRUE(frm->imgMain->HasPicture());
+}
+
+TEST_F(DrawingPageTest, ColumnsTheCatalogueLacksReadAsEmpty)
+{
+    Open(Catalogue());
+    Connection db;
+    db.Open(DatabaseConnectionText(folder + "book.sd"));
+    for (const char* column : {"单重", "价格", "数量", "x", "y", "名称"})
+        db.Execute(QStringLiteral("alter table tblBook drop column ") + QString::fromUtf8(column));
+    db.Close();
+    Click(QStringLiteral("BE100"));
+    ASSERT_EQ(frm->LVpart->Count(), 3);
+    EXPECT_EQ(frm->LVpart->SubItem(1, PartNumber), QStringLiteral("6D125-13"));   // serial 0 first
+    EXPECT_EQ(frm->LVpart->SubItem(2, PartNumber), QStringLiteral("6D125-11"));
+    EXPECT_EQ(frm->LVpart->SubItem(2, Name), QString());
+    EXPECT_EQ(frm->LVpart->SubItem(2, UnitPrice), QString());
+    EXPECT_EQ(frm->LVpart->SubItem(2, TotalPrice), QStringLiteral("0"));
+    EXPECT_EQ(frm->LVpart->SubItem(2, X), QStringLiteral("0"));
+    EXPECT_TRUE(frm->imgMain->HasPicture());
+}
+
+TEST_F(DrawingPageTest, HostilePicturesAreRefusedWithoutTheMemoryTheyClaim)
+{
+    // The drawing's file, and its neighbour's that is read ahead, replaced by pictures whose headers lie: the
+    // page shows its list and, in the drawing area, why there is no picture; the viewer's peak resident memory
+    // stays within a few hundred megabytes.
+    struct Case { const char* name; QByteArray bytes; const char* why; };
+    const Case cases[] = {
+        {"PNG with a text chunk of 2 GB", HostilePictures::PngWithHugeTextChunk(), "图片文件已损坏"},
+        {"PNG of 60000 x 60000", HostilePictures::PngClaiming(60000, 60000), "图片太大，无法显示"},
+        {"GIF of 65535 x 65535", HostilePictures::GifClaiming65535(), "图片太大，无法显示"},
+        {"JPEG of 60000 x 60000", HostilePictures::JpegClaiming60000(), "图片太大，无法显示"},
+    };
+    const long before = HostilePictures::PeakResidentMB();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Catalogue());
+        for (const char* drawing : {"E100", "E110"}) {
+            QFile f(folder + drawing + ".rs_");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        Click(QStringLiteral("BE100"));
+        EXPECT_EQ(frm->LVpart->Count(), 3);
+        EXPECT_FALSE(frm->imgMain->HasPicture());
+        EXPECT_TRUE(frm->lbPictureNotice->isVisible());
+        EXPECT_TRUE(frm->lbPictureNotice->text().endsWith(QStringLiteral("E100.rs_：") + QString::fromUtf8(c.why) + "。"))
+            << frm->lbPictureNotice->text().toStdString();
+        TestSupport::Settle();
+        PictureLoader::WaitForWorkers();   // E110's picture read ahead
+        Forms::unload<frmExplore>();
+        TestSupport::Settle();
+    }
+    const long after = HostilePictures::PeakResidentMB();
+    std::printf("peak resident memory: %ld MB before the hostile pages, %ld MB after\n", before, after);
+    EXPECT_LT(after - before, 100);
 }

@@ -42,8 +42,12 @@ Fixtures::Catalogue MakeCatalogue(const QString& id, const QVector<QPair<QString
         .Drawing(QStringLiteral("E100"), QStringLiteral("气缸盖 Head"), QStringLiteral("C01"), 1)
         .Drawing(QStringLiteral("E200"), QStringLiteral("缸体 Block"), QStringLiteral("C01"), 2);
     int serial = 0;
-    for (const auto& [number, price] : parts)
-        c.Part(serial % 2 ? QStringLiteral("E200") : QStringLiteral("E100"), ++serial, number, QStringLiteral("件 Part"), 1, price);
+    // The serial is counted before it picks the drawing (the order g++ gave the two when they were one call's
+    // arguments; clang gave the other).
+    for (const auto& [number, price] : parts) {
+        ++serial;
+        c.Part(serial % 2 ? QStringLiteral("E200") : QStringLiteral("E100"), serial, number, QStringLiteral("件 Part"), 1, price);
+    }
     return c;
 }
 
