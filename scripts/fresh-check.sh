@@ -60,6 +60,16 @@ mkdir -p "$root"
 tar -C "$root" -xzf "$base"
 printf '%s\n' "$sources" > "$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's network goes in with it: its name servers above, and the certificate authorities it trusts, for
+# node.js (npm), which otherwise knows only its own; a proxy between this machine and the internet may sign for
+# every site.
+host_cas=/etc/ssl/certs/ca-certificates.crt
+node_cas=()
+if [ -f "$host_cas" ]; then
+  mkdir -p "$root/etc/ssl"
+  cp -L "$host_cas" "$root/etc/ssl/host-ca-certificates.crt"
+  node_cas=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt)
+fi
 
 echo "== a clean clone of $(git -C "$top" rev-parse --short HEAD)"
 git clone -q "$top" "$root/root/marlinex"
@@ -72,7 +82,7 @@ mount --make-rslave "$root/dev"
 
 in_chroot() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c "cd /root/marlinex && $1"
+    "${node_cas[@]}" /bin/bash -c "cd /root/marlinex && $1"
 }
 
 echo "== scripts/test.sh"
