@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace {
 enum Role { KeyRole = Qt::UserRole + 1, TagRole, PictureRole };
@@ -74,4 +75,16 @@ void KeyedTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+bool KeyedTree::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    const QModelIndex index = indexAt(at);
+    const QRect shown = visualRect(index);
+    const bool cut = index.isValid() && shown.left() + sizeHintForIndex(index).width() > viewport()->width();
+    if (cut) QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), index.data().toString(), viewport(), shown);
+    else QToolTip::hideText();
+    return true;
 }

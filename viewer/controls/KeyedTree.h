@@ -39,6 +39,8 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A name cut short by a narrow pane shows whole in a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QHash<QString, QTreeWidgetItem*> byKey_;

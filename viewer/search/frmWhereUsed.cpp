@@ -13,9 +13,12 @@
 #include "search/SearchJump.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 frmWhereUsed::frmWhereUsed()
@@ -69,6 +72,14 @@ void frmWhereUsed::FindPart(const QString& partNumber)
             SearchCatalogue(ModExplor::DataPath + folders[i] + QLatin1Char('/'), part);
         }
     }
+    // Every column wide enough for its longest name, and the window for its columns as far as the screen allows.
+    lvWhereUsed->FitColumns();
+    const int wanted = lvWhereUsed->ColumnsWidth() + 2 * lvWhereUsed->frameWidth()
+                       + lvWhereUsed->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left()
+                       + layout()->contentsMargins().right();
+    int limit = wanted;
+    if (const QScreen* screen = this->screen()) limit = screen->availableGeometry().width();
+    if (wanted > width()) resize(std::min(wanted, limit), height());
     const int n = lvWhereUsed->Count();
     lbPart->setText(en ? QStringLiteral("Part No. %1: used in %2 place(s)").arg(part).arg(n)
                        : QStringLiteral("零件号 %1：共 %2 处使用").arg(part).arg(n));

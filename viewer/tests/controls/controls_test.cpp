@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,26 @@ TEST(KeyedTree, EveryMouseClickRaisesClickButKeyboardMovesDoNot)
     tree.Select(b);
     EXPECT_EQ(tree.SelectedNode(), b);
     EXPECT_EQ(clicks.count(), 4);
+}
+
+// A name cut short by a narrow pane shows whole in a tooltip; a name that fits shows none.
+TEST(KeyedTree, ANameCutShortShowsWholeInATooltip)
+{
+    KeyedTree tree;
+    tree.resize(160, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QString longName = QStringLiteral("MX320推士机 MX320 Bulldozer [版本:2009年第1版 Edition 1, 2009]");
+    tree.Add(QString(), "short", "MX", 0);
+    tree.Add(QString(), "long", longName, 0);
+    // The short one first: a tooltip once shown keeps its text while it fades.
+    for (const auto& [key, tip] : {std::pair{"short", QString()}, std::pair{"long", longName}}) {
+        const QRect at = tree.visualItemRect(tree.Node(key));
+        QHelpEvent help(QEvent::ToolTip, at.center(), tree.viewport()->mapToGlobal(at.center()));
+        QApplication::sendEvent(tree.viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), tip) << key;
+    }
+    QToolTip::hideText();
 }
 
 TEST(ReportList, ColumnsRowsKeysPositionsSubItemsIconsAndCheckBoxes)

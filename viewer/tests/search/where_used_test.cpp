@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -106,4 +108,21 @@ TEST_F(WhereUsed, EnglishNamesAndAnApostrophe)
     EXPECT_EQ(w->lvWhereUsed->Text(1), "Bulldozer CAT-A");
     EXPECT_EQ(w->lvWhereUsed->SubItem(1, 2), "Cylinder");
     EXPECT_EQ(w->windowTitle(), "Where Used");
+}
+
+TEST_F(WhereUsed, LongNamesAreShownWhole)
+{
+    Fixtures::Catalogue c("CAT-L", "推土机 Bulldozer CAT-L WITH A VERY LONG CATALOGUE NAME", "S1:推土机 Bulldozers");
+    c.Chapter("C1", "发动机 Engine")
+        .Drawing("DL", "变速箱控制阀 Transmission Control Valve Assembly With Solenoids", "C1", 1);
+    c.Part("DL", 1, "X-100", "螺栓 BOLT", 2, 2.5, 0.1, 10, 10);
+    Fixtures::AddToDataFolder(data.path(), "l", c);
+    frmWhereUsed* w = Forms::get<frmWhereUsed>();
+    w->FindPart("X-100");
+    ASSERT_EQ(w->lvWhereUsed->Count(), 1);
+    for (int column = 0; column < w->lvWhereUsed->ColumnCount(); ++column)
+        EXPECT_GT(w->lvWhereUsed->columnWidth(column),
+                  w->lvWhereUsed->fontMetrics().horizontalAdvance(w->lvWhereUsed->SubItem(1, column)))
+            << column;
+    EXPECT_GE(w->width(), std::min(w->lvWhereUsed->ColumnsWidth(), w->screen()->availableGeometry().width()));
 }
