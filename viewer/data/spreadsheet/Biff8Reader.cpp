@@ -304,7 +304,7 @@ SheetTable ReadWorksheet(const QString& path, const QByteArray& stream, const QS
     SheetGrid grid;
     Records cells(stream, sheet.offset);
     ReadCells(cells, shared, grid);
-    return TableFromGrid(grid);
+    return TableFromGrid(grid, path);
 }
 
 } // namespace Biff8

@@ -6,10 +6,7 @@ void SheetGrid::set(int row, int column, const QVariant& value)
 {
     // Beyond the largest sheet a spreadsheet program makes (1048576 rows, 16384 columns) lies only damage.
     if (row < 0 || column < 0 || row >= 1048576 || column >= 16384) return;
-    if (cells.size() <= row) cells.resize(row + 1);
-    QVector<QVariant>& r = cells[row];
-    if (r.size() <= column) r.resize(column + 1);
-    r[column] = value;
+    cells.insert({row, column}, value);
 }
 
 namespace {
@@ -20,25 +17,26 @@ bool Filled(const QVariant& v)
 }
 }
 
-SheetTable TableFromGrid(const SheetGrid& grid)
+SheetTable TableFromGrid(const SheetGrid& grid, const QString& path)
 {
     int firstRow = -1, lastRow = -1, firstColumn = INT_MAX, lastColumn = -1;
-    for (int r = 0; r < grid.cells.size(); ++r) {
-        const QVector<QVariant>& row = grid.cells[r];
-        for (int c = 0; c < row.size(); ++c) {
-            if (!Filled(row[c])) continue;
-            if (firstRow < 0) firstRow = r;
-            lastRow = r;
-            firstColumn = qMin(firstColumn, c);
-            lastColumn = qMax(lastColumn, c);
-        }
+    for (auto it = grid.cells.cbegin(); it != grid.cells.cend(); ++it) {
+        if (!Filled(it.value())) continue;
+        if (firstRow < 0) firstRow = it.key().first;
+        lastRow = it.key().first;
+        firstColumn = qMin(firstColumn, it.key().second);
+        lastColumn = qMax(lastColumn, it.key().second);
     }
     SheetTable table;
     if (firstRow < 0) return table;
+    const qint64 rows = qint64(lastRow) - firstRow + 1, columns = qint64(lastColumn) - firstColumn + 1;
+    if (rows * columns > kMaxTableCells)
+        throw DataError(path, QStringLiteral("the worksheet is damaged (its cells span %1 rows and %2 columns)").arg(rows).arg(columns),
+                        DataFailure::Damaged);
 
     auto cell = [&](int r, int c) {
-        const QVector<QVariant>& row = grid.cells[r];
-        return c < row.size() && Filled(row[c]) ? row[c] : QVariant();
+        const QVariant v = grid.cells.value({r, c});
+        return Filled(v) ? v : QVariant();
     };
     for (int c = firstColumn; c <= lastColumn; ++c) {
         const QVariant heading = cell(firstRow, c);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTime>
+#include <QtEndian>
 #include <freexl.h>
 
 // A BIFF8 workbook (every .xls written since Excel 97) is read by our own record reader. FreeXL reads only the
@@ -85,6 +86,42 @@ QVariant CellValue(const FreeXL_CellValue& v)
     }
 }
 
+// FreeXL trusts the lengths inside a workbook's records (a text cell's length, a sheet's name) and reads as
+// far as they say, past the record and its own buffers. Before it sees an older workbook, every record must lie
+// within the stream and within FreeXL's record buffer, and every text such a record holds within the record.
+// Empty when sound, else what is wrong.
+QString OlderWorkbookDamage(const QByteArray& biff)
+{
+    constexpr qsizetype kMaxRecord = 8192;
+    const auto u8 = [&biff](qsizetype at) { return qsizetype(quint8(biff[at])); };
+    const auto u16 = [&biff](qsizetype at) { return qsizetype(qFromLittleEndian<quint16>(biff.constData() + at)); };
+    if (biff.size() < 8) return QStringLiteral("it is too short to be a workbook");
+    const qsizetype bof = u16(0);
+    if (bof != 0x0009 && bof != 0x0209 && bof != 0x0409 && bof != 0x0809) return QStringLiteral("it does not start as a workbook");
+    if (u16(4) == 0x0600) return QStringLiteral("its stream is not a BIFF8 workbook as it claims");
+    for (qsizetype at = 0; at + 4 <= biff.size();) {
+        const qsizetype type = u16(at), length = u16(at + 2), data = at + 4;
+        if (length > kMaxRecord || data + length > biff.size()) return QStringLiteral("a record runs past the stream's end");
+        // Where the record's text starts and how long it says it is.
+        qsizetype text = -1, characters = 0;
+        switch (type) {
+        case 0x0204: case 0x00D6: if (length >= 8) { text = 8; characters = u16(data + 6); } break;   // LABEL, RSTRING
+        case 0x0004: if (length >= 8) { text = 8; characters = u8(data + 7); } break;                  // LABEL (BIFF2)
+        case 0x0085: if (length >= 7) { text = 7; characters = u8(data + 6); } break;                  // BOUNDSHEET
+        case 0x041E: if (length >= 3) { text = 3; characters = u8(data + 2); } break;                  // FORMAT (BIFF4, 5)
+        case 0x001E: if (length >= 1) { text = 1; characters = u8(data); } break;                      // FORMAT (BIFF2, 3)
+        default: break;
+        }
+        if (text >= 0 && text + characters > length) return QStringLiteral("a text is longer than its record");
+        // DIMENSIONS: FreeXL makes room for every cell of the range it gives, before reading any.
+        if ((type == 0x0200 || type == 0x0000) && length >= 8
+            && qint64(qMax<qsizetype>(u16(data + 2) - u16(data), 0)) * qMax<qsizetype>(u16(data + 6) - u16(data + 4), 0) > kMaxTableCells)
+            return QStringLiteral("its used range is larger than any worksheet a price list needs");
+        at = data + length;
+    }
+    return QString();
+}
+
 // An older workbook through FreeXL; stream is its workbook stream when the file is a compound file.
 SheetTable ReadWithFreeXl(const QString& path, const QByteArray& stream, const QString& sheetName)
 {
@@ -115,15 +152,12 @@ SheetTable ReadWithFreeXl(const QString& path, const QByteArray& stream, const Q
     freexl_worksheet_dimensions(handle.get(), &rows, &columns);
 
     SheetGrid grid;
-    grid.cells.resize(rows);
-    for (unsigned int r = 0; r < rows; ++r) {
-        grid.cells[r].resize(columns);
+    for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle.get(), r, c, &v) == FREEXL_OK) grid.cells[r][c] = CellValue(v);
+            if (freexl_get_cell_value(handle.get(), r, c, &v) == FREEXL_OK) grid.set(int(r), c, CellValue(v));
         }
-    }
-    return TableFromGrid(grid);
+    return TableFromGrid(grid, path);
 }
 
 } // namespace
@@ -137,14 +171,11 @@ SheetTable ReadXlsWorksheet(const QString& path, const QString& sheetName)
     QByteArray stream;
     QString why;
     if (CompoundFile::HasSignature(file)
-        && !CompoundFile::ReadStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, why)) {
-        // Our compound file reader found damage; FreeXL gets its chance, and the cause is ours when it fails too.
-        try {
-            return ReadWithFreeXl(path, QByteArray(), sheetName);
-        } catch (const DataError&) {
-            throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(why), DataFailure::Damaged);
-        }
-    }
+        && !CompoundFile::ReadStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, why))
+        throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(why), DataFailure::Damaged);
     if (Biff8::IsBiff8(stream)) return Biff8::ReadWorksheet(path, stream, sheetName);
+    // An older workbook: the compound file's stream, or the file itself (BIFF2 to BIFF4 are bare streams).
+    why = OlderWorkbookDamage(stream.isEmpty() ? file : stream);
+    if (!why.isEmpty()) throw DataError(path, QStringLiteral("the workbook is damaged (%1)").arg(why), DataFailure::Damaged);
     return ReadWithFreeXl(path, stream, sheetName);
 }

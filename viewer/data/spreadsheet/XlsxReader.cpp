@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <zip.h>
 
 namespace {
 
 // A part larger than this is refused rather than unpacked (a price list is a few megabytes at most).
-constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxPartSize = 128ull * 1024 * 1024;
+// Parts are read in pieces of this size: what the package's directory claims for a part is never allocated
+// before that much has really come out of it.
+constexpr zip_uint64_t kPieceSize = 1 << 20;
 
 class Package {
 public:
@@ -34,11 +38,19 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize)
             throw DataError(path_, QStringLiteral("the workbook part %1 cannot be read").arg(name), DataFailure::Damaged);
-        QByteArray data(qsizetype(st.size), '\0');
         zip_file_t* f = zip_fopen_index(zip_, index, 0);
-        const zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
-        if (f) zip_fclose(f);
-        if (got != zip_int64_t(st.size)) throw DataError(path_, QStringLiteral("the workbook part %1 is damaged").arg(name), DataFailure::Damaged);
+        if (!f) throw DataError(path_, QStringLiteral("the workbook part %1 is damaged").arg(name), DataFailure::Damaged);
+        QByteArray data;
+        while (zip_uint64_t(data.size()) < st.size) {
+            const qsizetype at = data.size();
+            data.resize(at + qsizetype(std::min(kPieceSize, st.size - zip_uint64_t(at))));
+            const zip_int64_t got = zip_fread(f, data.data() + at, zip_uint64_t(data.size() - at));
+            data.resize(at + qsizetype(std::max<zip_int64_t>(got, 0)));
+            if (got <= 0) break;
+        }
+        zip_fclose(f);
+        if (zip_uint64_t(data.size()) != st.size)
+            throw DataError(path_, QStringLiteral("the workbook part %1 is damaged").arg(name), DataFailure::Damaged);
         return data;
     }
 
@@ -239,5 +251,5 @@ SheetTable ReadXlsxWorksheet(const QString& path, const QString& sheetName)
 
     SheetGrid grid;
     ReadSheet(zip.read(sheet->target), shared, grid, path);
-    return TableFromGrid(grid);
+    return TableFromGrid(grid, path);
 }

@@ -383,6 +383,11 @@ Result ConvertWmf(std::string_view bytes, const MetafileHeader::Header& header)
     textState.draw = functions->draw_text;
     functions->draw_text = DrawUtf8Text;
 
+    // libwmf allocates a buffer for the longest record the header claims before it reads any; no record is
+    // longer than the file.
+    const size_t standardHeader = placeable ? 22 : 0;
+    if (uint64_t(Long(bytes, standardHeader + 12)) * 2 > bytes.size()) return Failed("the WMF header is damaged");
+
     std::string input(bytes);   // libwmf reads from a mutable buffer
     if (wmf_mem_open(w.api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) != wmf_E_None)
         return Failed("the WMF header is damaged");

@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <freexl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <tuple>
 #include <zip.h>
 
 using TestSupport::ScratchDir;
@@ -301,12 +303,40 @@ TEST(SpreadsheetReader, WhatIsNotAReadableWorkbookIsRefusedWithACause)
         ASSERT_EQ(zip_close(z), 0);
         EXPECT_TRUE(ReadWorksheet(dir.file("far.xlsx"), QStringLiteral("sheet1")).columns.isEmpty());
     }
+    {
+        // Two cells at opposite corners of the largest sheet: a used range of 17 billion cells, all but two
+        // empty (laid out as a table, it took the memory of every one).
+        ASSERT_TRUE(WriteXlsx(dir.file("corners.xlsx"), {{QStringLiteral("Sheet1"), {{QStringLiteral("a")}}}}));
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(dir.file("corners.xlsx")).constData(), 0, &error);
+        ASSERT_NE(z, nullptr);
+        static const char sheet[] =
+            "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>";
+        zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, sheet, sizeof sheet - 1, 0), ZIP_FL_OVERWRITE);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+
+    {
+        // A sheet whose size in the package's directories says 120 MB: it holds a few hundred bytes.
+        QByteArray lying = ReadFile(dir.file("good.xlsx"));
+        const QByteArray name("xl/worksheets/sheet1.xml");
+        for (const auto& [signature, nameAt, sizeAt] : {std::tuple{QByteArray("PK\3\4"), 30, 22}, std::tuple{QByteArray("PK\1\2"), 46, 24}})
+            for (qsizetype at = lying.indexOf(signature); at >= 0; at = lying.indexOf(signature, at + 4))
+                if (lying.mid(at + nameAt, name.size()) == name && qFromLittleEndian<quint32>(lying.constData() + at + sizeAt) != 0)
+                    qToLittleEndian<quint32>(120u << 20, lying.data() + at + sizeAt);
+        WriteFile(dir.file("lying.xlsx"), lying);
+    }
 
     const struct { const char* file; const char* cause; } cases[] = {
         {"text.xls", "not a workbook"},        {"empty.xlsx", "not a workbook"}, {"picture.xlsx", "not a workbook"},
         {"other.xlsx", "not a workbook"},      {"cut.xls", ""},                  {"scrambled.xls", ""},
         {"cut.xlsx", ""},                      {"missing.xls", "cannot be opened"}, {"", "no file"},
+        {"lying.xlsx", "damaged"},             {"corners.xlsx", "1048576 rows and 16384 columns"},
     };
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
     for (const auto& c : cases) {
         const QString path = *c.file ? dir.file(QString::fromUtf8(c.file)) : QString();
         SCOPED_TRACE(c.file);
@@ -318,4 +348,8 @@ TEST(SpreadsheetReader, WhatIsNotAReadableWorkbookIsRefusedWithACause)
             EXPECT_FALSE(e.Cause().isEmpty());
         }
     }
+    // Nothing was allocated for what a directory only claims.
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 60);
 }
