@@ -10,6 +10,7 @@
 #include "data/DataAccess.h"
 #include "data/DatabaseFile.h"
 #include "import/frmImportPrice.h"
+#include "search/IndexUpdater.h"
 #include "startup/Restart.h"
 
 #include <QDir>
@@ -117,6 +118,9 @@ protected:
         w->txtFile->setText(file);
         Dialogs::Script::Clear();
         w->cmdApp_Click();
+        // The import sets the search index's worker reading the catalogues; the next case rewrites them in
+        // this same process, which must not happen under the worker's reads.
+        IndexUpdater::Stop();
         const QStringList shown = Dialogs::Script::Prompts();
         EXPECT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
         return shown.isEmpty() ? QString() : shown.last();
