@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI, as root: builds the Debian package, installs it (apt-get install ./marlinex_*.deb) and has a user who is
-# not root start the installed program on the demo catalogues, open a drawing and order a part; checks that the
-# line landed in that user's basket and that nothing was written into the installation. Removes the package,
-# and the user when it made one, afterwards.
+# not root start the installed program on the demo catalogues (their drawings made metafiles), open a drawing,
+# order a part and open the help; checks that the line landed in that user's basket and that nothing was written
+# into the installation. Removes the package, and the user when it made one, afterwards.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${MARLINEX_BUILD:-$top/build}
@@ -16,7 +16,7 @@ user=marlinex-ci
 made_user=
 scratch=$(mktemp -d)
 cleanup() {
-  apt-get -o DPkg::Lock::Timeout=1800 remove -y -qq marlinex >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=1800 purge -y -qq marlinex >/dev/null 2>&1 || true
   [ -z "$made_user" ] || userdel -r "$user" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -38,10 +38,10 @@ rm -rf "$home/.local/share/marlinex" "$home/.cache/marlinex" "$home/.config/Marl
 "$build/bin/marlinex-demo" "$scratch/data" >/dev/null
 mkdir -p "$scratch/plugins/generic"
 cp "$build"/driver-plugins/generic/*.so "$scratch/plugins/generic/"
-cp "$top/packaging/check-installed.sh" "$scratch/"
+cp "$top/packaging/check-installed.sh" "$top/viewer/tests/fixtures/metafiles/libreoffice-labels.wmf" "$scratch/"
 chmod -R a+rX "$scratch"
 
 # The package's own folders are watched: other programs may be installed under /usr meanwhile.
 runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-  bash "$scratch/check-installed.sh" /usr "$scratch/plugins" "$scratch/data" \
+  bash "$scratch/check-installed.sh" /usr "$scratch/plugins" "$scratch/data" "$scratch/libreoffice-labels.wmf" \
   /usr/bin/Marlinex /usr/lib/marlinex /usr/share/marlinex

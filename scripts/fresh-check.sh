@@ -60,6 +60,16 @@ mkdir -p "$root"
 tar -C "$root" -xzf "$base"
 printf '%s\n' "$sources" > "$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's network goes in with it: its name servers above, and the certificate authorities it trusts, for
+# node.js (npm), which otherwise knows only its own; a proxy between this machine and the internet may sign for
+# every site.
+host_cas=/etc/ssl/certs/ca-certificates.crt
+node_cas=()
+if [ -f "$host_cas" ]; then
+  mkdir -p "$root/etc/ssl"
+  cp -L "$host_cas" "$root/etc/ssl/host-ca-certificates.crt"
+  node_cas=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt)
+fi
 
 echo "== a clean clone of $(git -C "$top" rev-parse --short HEAD)"
 git clone -q "$top" "$root/root/marlinex"
@@ -72,19 +82,25 @@ mount --make-rslave "$root/dev"
 
 in_chroot() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c "cd /root/marlinex && $1"
+    "${node_cas[@]}" /bin/bash -c "cd /root/marlinex && $1"
 }
 
 echo "== scripts/test.sh"
 test_rc=0
+start=$SECONDS
 in_chroot 'scripts/test.sh' || test_rc=$?
+test_time=$((SECONDS - start))
 
 echo "== scripts/run-demo.sh (offscreen, stopped after ${demo_seconds}s)"
 demo_rc=0
+start=$SECONDS
 in_chroot "QT_QPA_PLATFORM=offscreen timeout $demo_seconds scripts/run-demo.sh" || demo_rc=$?
+demo_time=$((SECONDS - start))
 
 echo "== results"
-echo "scripts/test.sh: $([ $test_rc -eq 0 ] && echo passed || echo "FAILED (exit $test_rc)")"
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+echo "scripts/test.sh: $([ $test_rc -eq 0 ] && echo passed || echo "FAILED (exit $test_rc)") in $(minutes $test_time)"
 # Still running when the time limit stopped it (124) is the demo working.
-echo "scripts/run-demo.sh: $([ $demo_rc -eq 124 ] && echo "ran until stopped" || echo "FAILED (exit $demo_rc)")"
+echo "scripts/run-demo.sh: $([ $demo_rc -eq 124 ] && echo "ran until stopped" || echo "FAILED (exit $demo_rc)")" \
+  "after $(minutes $demo_time)"
 [ $test_rc -eq 0 ] && [ $demo_rc -eq 124 ]

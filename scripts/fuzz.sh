@@ -10,16 +10,20 @@ target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] [libFuzzer flags...]}
 seconds=${2:-600}
 shift $(($# < 2 ? $# : 2))
 [ -d "$top/fuzz/$target/seeds" ] || { echo "fuzz.sh: no target fuzz/$target" >&2; exit 2; }
-sanitizer_build "fuzz_$target" >/dev/null
+# ci-sanitize.sh builds every target first, then runs several at once.
+[ "${MARLINEX_FUZZ_PREBUILT:-}" = 1 ] || sanitizer_build "fuzz_$target" >/dev/null
 corpus=$asan_build/fuzz-corpus/$target
 findings=$asan_build/fuzz-findings/$target
 mkdir -p "$corpus" "$findings"
+# A target without regression inputs has no folder for them in a clone (git keeps no empty folders).
+inputs=("$corpus" "$top/fuzz/$target/seeds")
+[ -d "$top/fuzz/$target/regressions" ] && inputs+=("$top/fuzz/$target/regressions")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 set +e
 "$asan_build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 -malloc_limit_mb=512 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$@" \
-  "$corpus" "$top/fuzz/$target/seeds" "$top/fuzz/$target/regressions" 2>&1 | tee "$log" | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+  "${inputs[@]}" 2>&1 | tee "$log" | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
 status=${PIPESTATUS[0]}
 set -e
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

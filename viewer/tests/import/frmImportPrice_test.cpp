@@ -118,8 +118,8 @@ protected:
         w->txtFile->setText(file);
         Dialogs::Script::Clear();
         w->cmdApp_Click();
-        // The import has the search index read the changed catalogues again; the tests rewrite catalogue
-        // files next, which must not happen while the index reads them.
+        // The import sets the search index's worker reading the catalogues; the next case rewrites them in
+        // this same process, which must not happen under the worker's reads.
         IndexUpdater::Stop();
         const QStringList shown = Dialogs::Script::Prompts();
         EXPECT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();

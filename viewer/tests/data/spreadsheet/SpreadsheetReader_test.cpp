@@ -290,33 +290,27 @@ TEST(SpreadsheetReader, WhatIsNotAReadableWorkbookIsRefusedWithACause)
     WriteFile(dir.file("scrambled.xls"), scrambled);
     ASSERT_TRUE(WriteXlsx(dir.file("good.xlsx"), {{QStringLiteral("Sheet1"), {{QStringLiteral("a")}}}}));
     WriteFile(dir.file("cut.xlsx"), ReadFile(dir.file("good.xlsx")).left(300));
-    {
-        // A sheet whose cell reference points far beyond any real sheet.
-        ASSERT_TRUE(WriteXlsx(dir.file("far.xlsx"), {{QStringLiteral("Sheet1"), {{QStringLiteral("a")}}}}));
+    // A workbook of one sheet whose cells are written here, as no program writes them.
+    const auto withSheet = [&dir](const char* file, const char* sheetData) {
+        const QString path = dir.file(QString::fromLatin1(file));
+        ASSERT_TRUE(WriteXlsx(path, {{QStringLiteral("Sheet1"), {{QStringLiteral("a")}}}}));
         int error = 0;
-        zip_t* z = zip_open(QFile::encodeName(dir.file("far.xlsx")).constData(), 0, &error);
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &error);
         ASSERT_NE(z, nullptr);
-        static const char sheet[] =
-            "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-            "<sheetData><row r=\"2000000000\"><c r=\"ZZZ2000000000\"><v>1</v></c></row></sheetData></worksheet>";
-        zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, sheet, sizeof sheet - 1, 0), ZIP_FL_OVERWRITE);
+        static QByteArray sheet;   // zip_close reads it
+        sheet = QByteArray("<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                           "<sheetData>") + sheetData + "</sheetData></worksheet>";
+        zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, sheet.constData(), zip_uint64_t(sheet.size()), 0),
+                     ZIP_FL_OVERWRITE);
         ASSERT_EQ(zip_close(z), 0);
-        EXPECT_TRUE(ReadWorksheet(dir.file("far.xlsx"), QStringLiteral("sheet1")).columns.isEmpty());
-    }
-    {
-        // Two cells at opposite corners of the largest sheet: a used range of 17 billion cells, all but two
-        // empty (laid out as a table, it took the memory of every one).
-        ASSERT_TRUE(WriteXlsx(dir.file("corners.xlsx"), {{QStringLiteral("Sheet1"), {{QStringLiteral("a")}}}}));
-        int error = 0;
-        zip_t* z = zip_open(QFile::encodeName(dir.file("corners.xlsx")).constData(), 0, &error);
-        ASSERT_NE(z, nullptr);
-        static const char sheet[] =
-            "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
-            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>";
-        zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, sheet, sizeof sheet - 1, 0), ZIP_FL_OVERWRITE);
-        ASSERT_EQ(zip_close(z), 0);
-    }
+    };
+    // A sheet whose cell reference points far beyond any real sheet.
+    withSheet("far.xlsx", "<row r=\"2000000000\"><c r=\"ZZZ2000000000\"><v>1</v></c></row>");
+    EXPECT_TRUE(ReadWorksheet(dir.file("far.xlsx"), QStringLiteral("sheet1")).columns.isEmpty());
+    // Two cells at opposite corners of the largest sheet: a used range of 17 billion cells, all but two empty
+    // (laid out as a table, it took the memory of every one).
+    withSheet("corners.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                              "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
 
     {
         // A sheet whose size in the package's directories says 120 MB: it holds a few hundred bytes.
