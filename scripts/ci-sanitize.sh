@@ -9,7 +9,7 @@ source "$(dirname "$0")/sanitizers.sh"
 # The readers of outside files: settings files, Jet files and their converter, pictures and metafiles,
 # workbooks, catalogue databases (the library, the book tree, the drawing page's queries), the basket, search.
 reader_tests=(ostrel_settings_file_test jet_tools_test JetFiles_test Picture_test PictureCache_test
-  MetafilePicture_test metafile_corpus_test SpreadsheetReader_test data_access_test
+  MetafilePicture_test metafile_corpus_test SpreadsheetReader_test frmImportPrice_test data_access_test
   catalogue_queries_test library_tree_test book_tree_test drawing_page_test jet_metafile_page_test
   basket_store_test search_test)
 

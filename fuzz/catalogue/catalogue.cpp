@@ -1,5 +1,6 @@
 // A catalogue database (book.sd, SQLite or Jet) as the main window reads it: library discovery lists it,
-// a click opens its book tree, and clicks on its first drawings build their pages; never a crash or a hang.
+// a click opens its book tree, and clicks on its first drawings build their pages, while the search index's
+// worker reads it into the index; never a crash or a hang.
 #include "FuzzSupport.h"
 #include "Fixtures.h"
 #include "ModExplor.h"
@@ -10,6 +11,7 @@
 #include "controls/ImageLists.h"
 #include "controls/KeyedTree.h"
 #include "data/JetFiles.h"
+#include "search/IndexUpdater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             w->TVbook_Click();
         }
     }
+    // Discovery set the search index's worker reading the catalogue: it reads this input to the end, and no
+    // thread is left running into the next input (or into the leak check after this one).
+    IndexUpdater::WaitIdle(15000);
+    IndexUpdater::Stop();
     Dialogs::Script::Clear();
     return 0;
 }
